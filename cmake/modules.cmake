@@ -1,0 +1,39 @@
+# game_module(<target> DIR <folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# One static library per source folder; every .cpp under the folder (including
+# detail/ and backend sub-folders) belongs to it. Includes are written from the
+# repository root.
+function(game_module target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp")
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} game_warnings)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# game_tests(<folder> LIBS <targets>...)
+# One test executable per folder under tests/, named test_<folder>.
+function(game_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${folder})
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main game_warnings)
+  target_compile_definitions(${target} PRIVATE
+    GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    GAME_PEER_SUITES_DIR="${PROJECT_SOURCE_DIR}/tests/data/peer-suites")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "GAME_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
