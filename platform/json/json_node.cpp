@@ -159,7 +159,7 @@ bool JsonNode::CanAdopt(const JsonNode& value, const JsonNodeData* newParent) co
         anchor = &anchor->missing_->parent;
     }
     if (newParent == nullptr) newParent = anchor->node_;
-    return !detail::IsAncestorOrSelf(value.node_, newParent);
+    return !detail::Contains(value.node_, newParent);
 }
 
 bool JsonNode::SetMember(std::string_view name, std::string_view text) {
@@ -300,6 +300,7 @@ std::optional<std::int64_t> JsonNode::AsInt64() const {
             }
             return static_cast<std::int64_t>(node_->number.u);
         case JsonNumberKind::Double:
+            if (IsBeyondIntegers()) return std::nullopt;
             return DoubleToInt64(node_->number.d);
         case JsonNumberKind::Float:
             return DoubleToInt64(static_cast<double>(node_->number.f));
@@ -316,6 +317,7 @@ std::optional<std::uint64_t> JsonNode::AsUint64() const {
         case JsonNumberKind::Uint64:
             return node_->number.u;
         case JsonNumberKind::Double:
+            if (IsBeyondIntegers()) return std::nullopt;
             return DoubleToUint64(node_->number.d);
         case JsonNumberKind::Float:
             return DoubleToUint64(static_cast<double>(node_->number.f));
@@ -327,6 +329,13 @@ std::optional<int> JsonNode::AsInt() const {
     const auto value = AsInt64();
     if (!value || !std::in_range<int>(*value)) return std::nullopt;
     return static_cast<int>(*value);
+}
+
+// An integer literal is held as a double only when it is beyond 64 bits (or is
+// "-0"); its double is rounded, so it must not pass for a 64-bit integer.
+bool JsonNode::IsBeyondIntegers() const {
+    const auto literal = NumberLiteral();
+    return literal && !HasFractionOrExponent(*literal) && node_->number.d != 0.0;
 }
 
 bool JsonNode::IsIntegerLiteral() const {

@@ -101,7 +101,9 @@ class JsonNode {
     // double). The forms are absent for non-numbers and when the value does not
     // fit: AsDouble and AsFloat when it is beyond the type's finite range (a
     // value too small for the type rounds to zero), the integer forms unless it
-    // is a whole number within range ("1e3" and "2.0" fit, "2.5" does not).
+    // is a whole number within range ("1e3" and "2.0" fit, "2.5" does not). An
+    // integer literal gives its integer forms exactly; a literal with fraction or
+    // exponent gives them from its double.
     std::optional<double> AsDouble() const;
     std::optional<float> AsFloat() const;
     std::optional<std::int64_t> AsInt64() const;
@@ -156,6 +158,7 @@ class JsonNode {
     detail::JsonNodeData* MaterializeObject() const;
     bool CanAdopt(const JsonNode& value, const detail::JsonNodeData* newParent) const;
     std::optional<std::string_view> NumberLiteral() const;
+    bool IsBeyondIntegers() const;
 
     detail::JsonDocumentData* document_ = nullptr;
     detail::JsonNodeData* node_ = nullptr;

@@ -312,6 +312,7 @@ std::string ReasonFor(rapidjson::ParseErrorCode code, std::size_t offset,
     using rapidjson::ParseErrorCode;
     const std::size_t size = document.sourceSize;
     if (code == rapidjson::kParseErrorDocumentEmpty) {
+        if (offset < size) return REASON_NUL;  // RapidJSON stops at a NUL byte
         return document.bomSize > 0 && size == document.bomSize ? REASON_ONLY_BOM : REASON_EMPTY;
     }
     if (offset >= size) {

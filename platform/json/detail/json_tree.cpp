@@ -228,11 +228,31 @@ void ResetNode(JsonNodeData& node, JsonType type) {
     InitPayload(node, type);
 }
 
-bool IsAncestorOrSelf(const JsonNodeData* candidate, const JsonNodeData* node) {
-    for (; node != nullptr; node = node->parent) {
-        if (node == candidate) return true;
+bool Contains(const JsonNodeData* tree, const JsonNodeData* node) {
+    if (tree == node) return true;
+    const bool empty = (tree->type != JsonType::Object && tree->type != JsonType::Array) ||
+                       (tree->type == JsonType::Object && tree->object.size == 0) ||
+                       (tree->type == JsonType::Array && tree->array.size == 0);
+    if (empty || node == nullptr) return false;
+    // Two searches in step, up from `node` and down through `tree`; the first to
+    // finish decides. Building top-down (small trees placed in a deep one) and
+    // bottom-up (deep trees placed in a new one) both stay linear.
+    std::vector<const JsonNodeData*> pending{tree};
+    for (const JsonNodeData* up = node->parent;; up = up->parent) {
+        if (up == nullptr) return false;
+        if (up == tree) return true;
+        if (pending.empty()) return false;
+        const JsonNodeData* next = pending.back();
+        pending.pop_back();
+        if (next == node) return true;
+        if (next->type == JsonType::Object) {
+            for (std::uint32_t i = 0; i < next->object.size; ++i)
+                pending.push_back(next->object.members[i].value);
+        } else if (next->type == JsonType::Array) {
+            for (std::uint32_t i = 0; i < next->array.size; ++i)
+                pending.push_back(next->array.items[i]);
+        }
     }
-    return false;
 }
 
 }  // namespace platform::detail

@@ -170,6 +170,7 @@ void AppendMember(JsonArena& arena, JsonNodeData& object, std::string_view name,
 void AppendItem(JsonArena& arena, JsonNodeData& array, JsonNodeData* value);
 // Turns `node` into a detached empty value of its new kind; children lose their parent.
 void ResetNode(JsonNodeData& node, JsonType type);
-bool IsAncestorOrSelf(const JsonNodeData* candidate, const JsonNodeData* node);
+// Whether `node` is `tree` or lies inside it.
+bool Contains(const JsonNodeData* tree, const JsonNodeData* node);
 
 }  // namespace platform::detail
