@@ -1,14 +1,6 @@
 #include "platform/core/task.h"
 
 namespace platform {
-namespace {
-
-void SetWait(Task::Handle task, detail::TaskWaitKind kind, float seconds = 0.0f,
-             const std::function<bool()>* condition = nullptr) {
-    task.promise().root->wait = detail::TaskWait{kind, seconds, condition};
-}
-
-}  // namespace
 
 Task& Task::operator=(Task&& other) noexcept {
     if (this != &other) {
@@ -20,26 +12,6 @@ Task& Task::operator=(Task&& other) noexcept {
 
 Task::~Task() {
     if (handle_) handle_.destroy();
-}
-
-void Seconds::await_suspend(Task::Handle task) const noexcept {
-    SetWait(task, detail::TaskWaitKind::Seconds, seconds);
-}
-
-void RealSeconds::await_suspend(Task::Handle task) const noexcept {
-    SetWait(task, detail::TaskWaitKind::RealSeconds, seconds);
-}
-
-void NextFrame::await_suspend(Task::Handle task) const noexcept {
-    SetWait(task, detail::TaskWaitKind::NextFrame);
-}
-
-void Until::await_suspend(Task::Handle task) const noexcept {
-    SetWait(task, detail::TaskWaitKind::Until, 0.0f, &condition);
-}
-
-void WhileTrue::await_suspend(Task::Handle task) const noexcept {
-    SetWait(task, detail::TaskWaitKind::WhileTrue, 0.0f, &condition);
 }
 
 std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(

@@ -65,7 +65,7 @@ struct Seconds {
     float seconds = 0.0f;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle task) const noexcept;
+    inline void await_suspend(Task::Handle task) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -74,14 +74,14 @@ struct RealSeconds {
     float seconds = 0.0f;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle task) const noexcept;
+    inline void await_suspend(Task::Handle task) const noexcept;
     void await_resume() const noexcept {}
 };
 
 // Waits until the task phase of the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle task) const noexcept;
+    inline void await_suspend(Task::Handle task) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -93,7 +93,7 @@ struct Until {
     std::function<bool()> condition;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle task) const noexcept;
+    inline void await_suspend(Task::Handle task) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -102,7 +102,7 @@ struct WhileTrue {
     std::function<bool()> condition;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle task) const noexcept;
+    inline void await_suspend(Task::Handle task) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -168,6 +168,29 @@ class Task::Awaiter {
 
 inline Task::Awaiter Task::operator co_await() && noexcept {
     return Awaiter(handle_);
+}
+
+namespace detail {
+inline void SetTaskWait(Task::Handle task, TaskWaitKind kind, float seconds,
+                        const std::function<bool()>* condition) noexcept {
+    task.promise().root->wait = TaskWait{kind, seconds, condition};
+}
+}  // namespace detail
+
+inline void Seconds::await_suspend(Task::Handle task) const noexcept {
+    detail::SetTaskWait(task, detail::TaskWaitKind::Seconds, seconds, nullptr);
+}
+inline void RealSeconds::await_suspend(Task::Handle task) const noexcept {
+    detail::SetTaskWait(task, detail::TaskWaitKind::RealSeconds, seconds, nullptr);
+}
+inline void NextFrame::await_suspend(Task::Handle task) const noexcept {
+    detail::SetTaskWait(task, detail::TaskWaitKind::NextFrame, 0.0f, nullptr);
+}
+inline void Until::await_suspend(Task::Handle task) const noexcept {
+    detail::SetTaskWait(task, detail::TaskWaitKind::Until, 0.0f, &condition);
+}
+inline void WhileTrue::await_suspend(Task::Handle task) const noexcept {
+    detail::SetTaskWait(task, detail::TaskWaitKind::WhileTrue, 0.0f, &condition);
 }
 
 }  // namespace platform

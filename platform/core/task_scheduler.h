@@ -39,7 +39,8 @@ struct TaskClock {
 //     first such Step. The comparison forgives rounding of one part in a
 //     million of d (at least a microsecond), so that a 0.1 s wait at 0.02 s
 //     frames ends on the fifth frame whether the frame time was a float or a
-//     double. With a time scale of 0, a positive wait never ends;
+//     double. While the time scale is 0, a wait longer than that allowance
+//     does not end;
 //   - RealSeconds{d} is the same in unscaledTime;
 //   - Until{pred} tests pred once in each such Step and ends in the one where
 //     it returns true; WhileTrue{pred} ends where it returns false.
@@ -62,7 +63,8 @@ struct TaskClock {
 // StopAll) goes on to its next wait or its end and is then destroyed without
 // resuming; it no longer counts as running from the Stop on.
 //
-// Main thread only. Step allocates nothing; Start allocates only when the task
+// Main thread only. Step itself allocates nothing (what the resumed bodies,
+// conditions and error logs do is theirs); Start allocates only when the task
 // list grows.
 class TaskScheduler {
   public:
