@@ -128,6 +128,33 @@ TEST(Quaternion, EulerAnglesStayInsideZeroTo360) {
     ExpectNear(Quaternion(0.0f, 2.0f, 0.0f, 2.0f).EulerAngles(), {0.0f, 90.0f, 0.0f}, 1e-4f);
 }
 
+TEST(Quaternion, EulerReadBackRebuildsTheRotationEverywhere) {
+    // A grid over all three angles plus the band around gimbal lock. Inside
+    // the lock band (pitch within ~0.008 degrees of 90 or 270) folding the
+    // roll into the yaw costs up to about 0.016 degrees.
+    const auto check = [](const Vector3& e) {
+        const Quaternion q = Quaternion::Euler(e);
+        const Vector3 back = q.EulerAngles();
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_GE(back[i], 0.0f) << e << " -> " << back;
+            ASSERT_LT(back[i], 360.0f) << e << " -> " << back;
+        }
+        ExpectSameRotation(Quaternion::Euler(back), q, 1.5e-4f);
+    };
+    for (float x = -180.0f; x <= 180.0f; x += 14.3f) {
+        for (float y = -180.0f; y <= 540.0f; y += 23.1f) {
+            for (float z = -360.0f; z <= 360.0f; z += 27.7f)
+                check({x, y, z});
+        }
+    }
+    for (float dx = -0.1f; dx <= 0.1f; dx += 0.0013f) {
+        for (const float pitch : {90.0f, 270.0f}) {
+            check({pitch + dx, 35.0f, 110.0f});
+            check({pitch + dx, 300.0f, 0.0f});
+        }
+    }
+}
+
 TEST(Quaternion, LookRotation) {
     struct Case {
         Vector3 forward;
