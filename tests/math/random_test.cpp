@@ -29,6 +29,16 @@ TEST(Random, SequenceIsFixedBySeed) {
     for (std::size_t i = 0; i < expectedBig.size(); ++i)
         got.push_back(big.Range(0, 1000000));
     EXPECT_EQ(got, expectedBig);
+
+    // A span of 2^31 + 1 rejects about half of the raw draws (six of these
+    // fourteen), so this sequence pins the rejection step too.
+    Random wide(3);
+    const std::vector<int> expectedWide = {-664349203,  -771846411,  -1678768771, -1235671481,
+                                           -1696152102, -1728501725, -164580041,  -527190908};
+    got.clear();
+    for (std::size_t i = 0; i < expectedWide.size(); ++i)
+        got.push_back(wide.Range(INT_MIN, 1));
+    EXPECT_EQ(got, expectedWide);
 }
 
 TEST(Random, SameSeedSameDrawsAndStateResumes) {
