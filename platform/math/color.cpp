@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "platform/math/detail/text.h"
+
 namespace platform {
 
 namespace {
@@ -17,13 +19,18 @@ std::uint8_t ToByte(float channel) {
 Color32::Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
 std::string Color::ToString() const {
-    return "RGBA(" + Mathf::FloatToText(r) + ", " + Mathf::FloatToText(g) + ", " +
-           Mathf::FloatToText(b) + ", " + Mathf::FloatToText(a) + ")";
+    return detail::FloatList("RGBA", {r, g, b, a});
 }
 
 std::string Color32::ToString() const {
-    return "RGBA(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) +
-           ", " + std::to_string(a) + ")";
+    std::string out = "RGBA(";
+    const std::uint8_t channels[] = {r, g, b, a};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i > 0) out += ", ";
+        out += std::to_string(channels[i]);
+    }
+    out += ')';
+    return out;
 }
 
 std::ostream& operator<<(std::ostream& out, const Color& c) {

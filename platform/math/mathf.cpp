@@ -129,9 +129,9 @@ std::string Mathf::FormatFixed2(float v) {
     const int keep = d.exponent + 3;
     std::string hundredths;
     if (keep < 0) {
-        hundredths = "0";
+        hundredths.assign(1, '0');
     } else if (keep == 0) {
-        hundredths = d.digits[0] >= '5' ? "1" : "0";
+        hundredths.assign(1, d.digits[0] >= '5' ? '1' : '0');
     } else {
         hundredths = d.digits.substr(0, static_cast<std::size_t>(Min(keep, count)));
         hundredths.append(static_cast<std::size_t>(Max(0, keep - count)), '0');

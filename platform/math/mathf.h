@@ -89,6 +89,8 @@ struct Mathf {
     static int CeilToInt(float v);
 
     // t wrapped into [0, length]: t - floor(t / length) * length, clamped.
+    // length must be positive; 0 gives NaN (so do PingPong and the angle
+    // helpers for non-finite input).
     static float Repeat(float t, float length) {
         return Clamp(t - std::floor(t / length) * length, 0.0f, length);
     }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/math/detail/glm_convert.h"
+#include "platform/math/detail/text.h"
 
 // Rotation algorithms. They compute in double and round once at the end, so
 // that a round trip (Euler angles -> rotation -> Euler angles, look rotation ->
@@ -218,8 +219,7 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
 }
 
 std::string Quaternion::ToString() const {
-    return "(" + Mathf::FloatToText(x) + ", " + Mathf::FloatToText(y) + ", " +
-           Mathf::FloatToText(z) + ", " + Mathf::FloatToText(w) + ")";
+    return detail::FloatList("", {x, y, z, w});
 }
 
 std::ostream& operator<<(std::ostream& out, const Quaternion& q) {

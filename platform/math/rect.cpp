@@ -5,8 +5,16 @@
 namespace platform {
 
 std::string Rect::ToString() const {
-    return "(x:" + Mathf::FloatToText(x) + ", y:" + Mathf::FloatToText(y) +
-           ", width:" + Mathf::FloatToText(width) + ", height:" + Mathf::FloatToText(height) + ")";
+    std::string out = "(x:";
+    out += Mathf::FloatToText(x);
+    out += ", y:";
+    out += Mathf::FloatToText(y);
+    out += ", width:";
+    out += Mathf::FloatToText(width);
+    out += ", height:";
+    out += Mathf::FloatToText(height);
+    out += ')';
+    return out;
 }
 
 std::ostream& operator<<(std::ostream& out, const Rect& r) {

@@ -2,10 +2,12 @@
 
 #include <ostream>
 
+#include "platform/math/detail/text.h"
+
 namespace platform {
 
 std::string Vector2::ToString() const {
-    return "(" + Mathf::FloatToText(x) + ", " + Mathf::FloatToText(y) + ")";
+    return detail::FloatList("", {x, y});
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector2& v) {

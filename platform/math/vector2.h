@@ -50,6 +50,7 @@ struct Vector2 {
     // The zero vector when the length is at most 0.00001.
     Vector2 Normalized() const;
     void Normalize() { *this = Normalized(); }
+    static Vector2 Normalize(const Vector2& v) { return v.Normalized(); }
 
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2& operator+=(const Vector2& o) {

@@ -2,11 +2,12 @@
 
 #include <ostream>
 
+#include "platform/math/detail/text.h"
+
 namespace platform {
 
 std::string Vector3::ToString() const {
-    return "(" + Mathf::FloatToText(x) + ", " + Mathf::FloatToText(y) + ", " +
-           Mathf::FloatToText(z) + ")";
+    return detail::FloatList("", {x, y, z});
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector3& v) {

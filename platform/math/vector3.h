@@ -55,6 +55,7 @@ struct Vector3 {
     // The zero vector when the length is at most 0.00001.
     Vector3 Normalized() const;
     void Normalize() { *this = Normalized(); }
+    static Vector3 Normalize(const Vector3& v) { return v.Normalized(); }
 
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3& operator+=(const Vector3& o) {

@@ -2,11 +2,12 @@
 
 #include <ostream>
 
+#include "platform/math/detail/text.h"
+
 namespace platform {
 
 std::string Vector4::ToString() const {
-    return "(" + Mathf::FloatToText(x) + ", " + Mathf::FloatToText(y) + ", " +
-           Mathf::FloatToText(z) + ", " + Mathf::FloatToText(w) + ")";
+    return detail::FloatList("", {x, y, z, w});
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector4& v) {
