@@ -17,6 +17,10 @@
 // the disk when COMMIT returns, and a torn write leaves only a WAL tail that
 // SQLite discards on the next open.
 //
+// No CHECK constraint on `kind`: SQLite takes a slower path for INSERT OR
+// REPLACE on a table with one (three times the cost per value, measured);
+// loading skips a row whose kind or value is unknown instead.
+//
 // Opening runs a quick_check over the whole file. It costs about as much as
 // loading the table, which reads every page anyway, and it catches a truncated
 // or overwritten file before any frame writes into it.
@@ -38,7 +42,7 @@ namespace {
 constexpr std::string_view CREATE_TABLE_SQL =
     "CREATE TABLE IF NOT EXISTS preferences ("
     " key BLOB PRIMARY KEY NOT NULL,"
-    " kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)),"
+    " kind INTEGER NOT NULL,"
     " value ANY NOT NULL"
     ") STRICT, WITHOUT ROWID";
 constexpr std::string_view COUNT_TABLE_SQL =

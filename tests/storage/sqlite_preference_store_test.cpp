@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -26,13 +25,24 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadBytes(const fs::path& path) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error) return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Quoted(const fs::path& path) {
+    std::string quoted(1, '\'');
+    quoted.append(path.string()).push_back('\'');
+    return quoted;
 }
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -281,8 +291,8 @@ TEST_P(DamagedFileTest, IsLoggedOnceMovedAsideAndReplacedByAnEmptyStore) {
         SqlitePreferenceStore store(file);
         ASSERT_EQ(log.Count(LogLevel::Error), 1u) << testing::PrintToString(log.Texts());
         const std::string text = log.Texts(LogLevel::Error)[0];
-        EXPECT_NE(text.find("'" + file.string() + "'"), std::string::npos) << text;
-        EXPECT_NE(text.find("'" + aside.string() + "'"), std::string::npos) << text;
+        EXPECT_NE(text.find(Quoted(file)), std::string::npos) << text;
+        EXPECT_NE(text.find(Quoted(aside)), std::string::npos) << text;
         EXPECT_EQ(text.find('\n'), std::string::npos) << text;
 
         EXPECT_TRUE(store.IsOpen());
