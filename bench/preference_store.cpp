@@ -27,7 +27,7 @@ using platform::SqlitePreferenceStore;
 constexpr int STORED_KEYS = 1000;
 
 class BenchFolder {
-public:
+  public:
     explicit BenchFolder(const std::string& name)
         : path_(fs::temp_directory_path() /
                 ("bench_preference_store-" + name + "-" + std::to_string(getpid()))) {
@@ -42,19 +42,20 @@ public:
     BenchFolder& operator=(const BenchFolder&) = delete;
     fs::path File() const { return path_ / std::string(SqlitePreferenceStore::DEFAULT_FILE_NAME); }
 
-private:
+  private:
     fs::path path_;
 };
 
 std::vector<std::string> Keys(int count) {
     std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i) keys.push_back("settings.key-" + std::to_string(i));
+    for (int i = 0; i < count; ++i)
+        keys.push_back("settings.key-" + std::to_string(i));
     return keys;
 }
 
 // Per-commit times, reported as counters in microseconds.
 class CommitTimes {
-public:
+  public:
     explicit CommitTimes(benchmark::State& state) : state_(state) {}
     void Add(std::chrono::steady_clock::duration d) {
         samples_.push_back(std::chrono::duration<double, std::micro>(d).count());
@@ -68,14 +69,14 @@ public:
     CommitTimes(const CommitTimes&) = delete;
     CommitTimes& operator=(const CommitTimes&) = delete;
 
-private:
+  private:
     benchmark::State& state_;
     std::vector<double> samples_;
 };
 
 // The bare backend: the store's schema and pragmas, driven directly.
 class BareSqlite {
-public:
+  public:
     explicit BareSqlite(const fs::path& file) {
         sqlite3_open_v2(file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -92,7 +93,8 @@ public:
         Prepare("SELECT kind, value FROM preferences WHERE key = ?1", &select_);
     }
     ~BareSqlite() {
-        for (sqlite3_stmt* s : {begin_, commit_, upsert_, select_}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {begin_, commit_, upsert_, select_})
+            sqlite3_finalize(s);
         sqlite3_close(db_);
     }
     BareSqlite(const BareSqlite&) = delete;
@@ -115,7 +117,7 @@ public:
         return value;
     }
 
-private:
+  private:
     void Prepare(const char* sql, sqlite3_stmt** stmt) {
         sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     }
@@ -174,7 +176,8 @@ void BM_StoreCommitFrame(benchmark::State& state) {
     for (auto _ : state) {
         ++frame;
         const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < changed; ++k) store.SetInt(keys[static_cast<std::size_t>(k)], frame);
+        for (int k = 0; k < changed; ++k)
+            store.SetInt(keys[static_cast<std::size_t>(k)], frame);
         store.CommitFrame();
         times.Add(std::chrono::steady_clock::now() - start);
     }
@@ -194,7 +197,8 @@ void BM_BareSqliteCommit(benchmark::State& state) {
         ++frame;
         const auto start = std::chrono::steady_clock::now();
         bare.Begin();
-        for (int k = 0; k < changed; ++k) bare.Upsert(keys[static_cast<std::size_t>(k)], frame);
+        for (int k = 0; k < changed; ++k)
+            bare.Upsert(keys[static_cast<std::size_t>(k)], frame);
         bare.Commit();
         times.Add(std::chrono::steady_clock::now() - start);
     }

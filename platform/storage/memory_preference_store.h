@@ -13,7 +13,7 @@ namespace platform {
 // PreferenceStore::Current() and the store for tests. Save() and CommitFrame()
 // have nothing to write and always succeed.
 class MemoryPreferenceStore final : public PreferenceStore {
-public:
+  public:
     MemoryPreferenceStore() = default;
 
     void SetInt(std::string_view key, std::int32_t value) override { values_.Set(key, value); }
@@ -38,7 +38,7 @@ public:
     bool Save() override { return true; }
     void CommitFrame() override {}
 
-private:
+  private:
     PreferenceValues values_;
 };
 

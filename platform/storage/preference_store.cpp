@@ -18,8 +18,12 @@ PreferenceStore::~PreferenceStore() {
     if (current == this) current = nullptr;
 }
 
-PreferenceStore& PreferenceStore::Current() { return current != nullptr ? *current : BuiltIn(); }
+PreferenceStore& PreferenceStore::Current() {
+    return current != nullptr ? *current : BuiltIn();
+}
 
-void PreferenceStore::SetCurrent(PreferenceStore* store) { current = store; }
+void PreferenceStore::SetCurrent(PreferenceStore* store) {
+    current = store;
+}
 
 }  // namespace platform

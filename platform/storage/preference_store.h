@@ -18,7 +18,7 @@ namespace platform {
 // explicit save, at every scene load and on quit (one call serves all three).
 // Main thread only, like the rest of the runtime.
 class PreferenceStore {
-public:
+  public:
     PreferenceStore() = default;
     // Uninstalls the store if it is the current one, so that Current() never
     // hands out a destroyed store.
@@ -31,7 +31,8 @@ public:
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
-    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
+    virtual std::string GetString(std::string_view key,
+                                  std::string_view defaultValue = "") const = 0;
 
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;

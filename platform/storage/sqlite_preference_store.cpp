@@ -64,7 +64,7 @@ constexpr int COMMIT_BUSY_TIMEOUT_MS = 0;
 constexpr std::string_view LOG_PREFIX = "Preference store '";
 
 class Statement {
-public:
+  public:
     Statement() = default;
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -78,12 +78,13 @@ public:
     // Steps to the end and resets; SQLITE_OK when the statement ran through.
     int Run() {
         int rc = sqlite3_step(stmt_);
-        while (rc == SQLITE_ROW) rc = sqlite3_step(stmt_);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt_);
         sqlite3_reset(stmt_);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -164,7 +165,8 @@ bool ReadEntry(sqlite3_stmt* stmt, Entry& entry) {
             if (valueType != SQLITE_BLOB && valueType != SQLITE_TEXT) return false;
             entry.second = std::string(ColumnBytes(stmt, 2));
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -260,8 +262,8 @@ struct SqlitePreferenceStore::Database {
             return std::move(result);
         };
 
-        constexpr int FLAGS =
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+        constexpr int FLAGS = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                              SQLITE_OPEN_EXRESCODE;
         int rc = sqlite3_open_v2(path.c_str(), &database->connection.db, FLAGS, nullptr);
         if (rc != SQLITE_OK) return fail(rc, database->Error());
         sqlite3_busy_timeout(database->Db(), busyTimeoutMs);
@@ -292,8 +294,8 @@ struct SqlitePreferenceStore::Database {
         rc = database->Query("PRAGMA journal_mode = WAL", mode);
         if (rc != SQLITE_OK) return fail(rc, database->Error());
         if (mode != "wal") {
-            return fail(SQLITE_CANTOPEN, "the write-ahead log is unavailable, journal mode is '" +
-                                             mode + "'");
+            return fail(SQLITE_CANTOPEN,
+                        "the write-ahead log is unavailable, journal mode is '" + mode + "'");
         }
         rc = database->Exec("PRAGMA synchronous = FULL");
         if (rc != SQLITE_OK) return fail(rc, database->Error());
@@ -343,8 +345,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_co
     static constexpr std::string_view COMPANIONS[] = {"-wal", "-shm"};
     fs::path aside;
     for (int n = 1;; ++n) {
-        aside = WithSuffix(path, std::string(SqlitePreferenceStore::CORRUPT_SUFFIX) +
-                                     std::to_string(n));
+        aside = WithSuffix(path,
+                           std::string(SqlitePreferenceStore::CORRUPT_SUFFIX) + std::to_string(n));
         bool taken = fs::exists(aside, error);
         for (std::string_view companion : COMPANIONS)
             taken = taken || fs::exists(WithSuffix(aside, companion), error);
@@ -409,13 +411,17 @@ void SqlitePreferenceStore::DeleteAll() {
     pendingDeleteAll_ = true;
 }
 
-bool SqlitePreferenceStore::Save() { return Commit(); }
+bool SqlitePreferenceStore::Save() {
+    return Commit();
+}
 
 void SqlitePreferenceStore::CommitFrame() {
     if (PendingChanges() > 0) Commit();
 }
 
-bool SqlitePreferenceStore::IsOpen() const { return db_ != nullptr; }
+bool SqlitePreferenceStore::IsOpen() const {
+    return db_ != nullptr;
+}
 
 void SqlitePreferenceStore::MarkDirty(std::string_view key) {
     if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
@@ -423,9 +429,11 @@ void SqlitePreferenceStore::MarkDirty(std::string_view key) {
 
 void SqlitePreferenceStore::Open(bool lateOpen) {
     std::error_code error;
-    std::filesystem::create_directories(path_.parent_path(), error);
+    if (!path_.parent_path().empty())
+        std::filesystem::create_directories(path_.parent_path(), error);
     if (error) {
-        lastError_ = "cannot create folder '" + path_.parent_path().string() + "': " + error.message();
+        lastError_ =
+            "cannot create folder '" + path_.parent_path().string() + "': " + error.message();
         return;
     }
 
@@ -437,11 +445,13 @@ void SqlitePreferenceStore::Open(bool lateOpen) {
             Log::Error(Quoted(path_) + " is damaged or not a database (" + opened.reason +
                        ") and could not be moved aside (" + error.message() +
                        "); preferences stay in memory and are not saved this session");
+            lastError_ = "the file is damaged and could not be moved aside";
             writable_ = false;
             return;
         }
         Log::Error(Quoted(path_) + " is damaged or not a database (" + opened.reason +
-                   "); moved it aside to '" + aside.string() + "' and started with empty preferences");
+                   "); moved it aside to '" + aside.string() +
+                   "' and started with empty preferences");
         opened = Database::Open(path_, busyTimeoutMs);
     }
     if (opened.status != OpenStatus::Ok) {

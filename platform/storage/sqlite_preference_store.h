@@ -30,7 +30,7 @@ namespace platform {
 //   that fails (locked, disk full) is logged once; the changes stay in memory
 //   and the next commit tries again, opening the file first if needed.
 class SqlitePreferenceStore final : public PreferenceStore {
-public:
+  public:
     static constexpr std::string_view DEFAULT_FILE_NAME = "preferences.db";
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt-";
 
@@ -66,7 +66,7 @@ public:
     // Keys changed since the last successful commit (DeleteAll counts as one).
     std::size_t PendingChanges() const { return dirty_.size() + (pendingDeleteAll_ ? 1u : 0u); }
 
-private:
+  private:
     struct Database;
 
     void MarkDirty(std::string_view key);

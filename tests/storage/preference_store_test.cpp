@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/storage/memory_preference_store.h"
@@ -20,17 +21,21 @@ struct StoreFactory {
     std::function<std::unique_ptr<PreferenceStore>(const TempFolder&)> make;
 };
 
+void PrintTo(const StoreFactory& f, std::ostream* os) {
+    *os << f.name;
+}
+
 const StoreFactory FACTORIES[] = {
     {"Memory", [](const TempFolder&) { return std::make_unique<MemoryPreferenceStore>(); }},
     {"Sqlite",
      [](const TempFolder& folder) {
-         return std::make_unique<SqlitePreferenceStore>(folder /
-                                                        std::string(SqlitePreferenceStore::DEFAULT_FILE_NAME));
+         return std::make_unique<SqlitePreferenceStore>(
+             folder / std::string(SqlitePreferenceStore::DEFAULT_FILE_NAME));
      }},
 };
 
 class PreferenceStoreTest : public testing::TestWithParam<StoreFactory> {
-protected:
+  protected:
     TempFolder folder;
     std::unique_ptr<PreferenceStore> store = GetParam().make(folder);
 };

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,13 +49,14 @@ std::string Quoted(const fs::path& path) {
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s.push_back(static_cast<char>(v));
+    for (int v : values)
+        s.push_back(static_cast<char>(v));
     return s;
 }
 
 // A second connection that takes the write lock, as another process would.
 class WriteLock {
-public:
+  public:
     explicit WriteLock(const fs::path& file) {
         EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
         Exec("PRAGMA journal_mode = WAL");
@@ -70,7 +73,7 @@ public:
         db_ = nullptr;
     }
 
-private:
+  private:
     void Exec(const char* sql) {
         EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     }
@@ -78,7 +81,7 @@ private:
 };
 
 class SqlitePreferenceStoreTest : public testing::Test {
-protected:
+  protected:
     TempFolder folder;
     fs::path file = folder / std::string(SqlitePreferenceStore::DEFAULT_FILE_NAME);
 };
@@ -105,8 +108,10 @@ TEST_F(SqlitePreferenceStoreTest, ValuesSurviveReopenBitForBit) {
     };
     {
         SqlitePreferenceStore store(file);
-        for (const auto& c : floats) store.SetFloat(c.key, c.value);
-        for (const auto& [key, value] : ints) store.SetInt(key, value);
+        for (const auto& c : floats)
+            store.SetFloat(c.key, c.value);
+        for (const auto& [key, value] : ints)
+            store.SetInt(key, value);
         store.SetString("text", "a string");
         store.SetString("empty", "");
         store.SetInt("deleted", 1);
@@ -122,7 +127,8 @@ TEST_F(SqlitePreferenceStoreTest, ValuesSurviveReopenBitForBit) {
                   std::bit_cast<std::uint32_t>(c.value))
             << c.key;
     }
-    for (const auto& [key, value] : ints) EXPECT_EQ(store.GetInt(key, 7), value) << key;
+    for (const auto& [key, value] : ints)
+        EXPECT_EQ(store.GetInt(key, 7), value) << key;
     EXPECT_EQ(store.GetString("text"), "a string");
     EXPECT_TRUE(store.HasKey("empty"));
     EXPECT_FALSE(store.HasKey("deleted"));
@@ -167,7 +173,8 @@ TEST_F(SqlitePreferenceStoreTest, ChangesReachTheFileOnlyAtTheCommit) {
         EXPECT_EQ(after.GetFloat("c"), 3.0f);
     }
     // Many changes of one key in a frame leave its last value.
-    for (int i = 0; i < 10; ++i) writer.SetInt("a", i);
+    for (int i = 0; i < 10; ++i)
+        writer.SetInt("a", i);
     writer.DeleteKey("b");
     EXPECT_EQ(writer.PendingChanges(), 2u);
     writer.CommitFrame();
@@ -194,6 +201,57 @@ TEST_F(SqlitePreferenceStoreTest, CreatesMissingFolders) {
     }
     EXPECT_TRUE(fs::exists(nested));
     EXPECT_EQ(SqlitePreferenceStore(nested).GetInt("x"), 1);
+}
+
+TEST_F(SqlitePreferenceStoreTest, ABareFileNameIsInTheWorkingFolder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.Path());
+    {
+        CaptureLogSink log;
+        SqlitePreferenceStore store(std::string(SqlitePreferenceStore::DEFAULT_FILE_NAME));
+        EXPECT_TRUE(store.IsOpen());
+        EXPECT_EQ(log.Records().size(), 0u) << testing::PrintToString(log.Texts());
+        store.SetInt("x", 1);
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(SqlitePreferenceStore(file).GetInt("x"), 1);
+}
+
+TEST_F(SqlitePreferenceStoreTest, RowsOfUnknownShapeAreSkippedAndLeftInTheFile) {
+    {
+        SqlitePreferenceStore store(file);
+        store.SetInt("good", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "INSERT INTO preferences VALUES (x'6b696e64', 7, 1);"         // unknown kind
+                     "INSERT INTO preferences VALUES (x'626967', 0, 4294967296);"  // past int32
+                     "INSERT INTO preferences VALUES (x'74657874', 1, 'text');",   // float as text
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    CaptureLogSink log;
+    {
+        SqlitePreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("good"), 1);
+        EXPECT_FALSE(store.HasKey("kind"));
+        EXPECT_FALSE(store.HasKey("big"));
+        EXPECT_FALSE(store.HasKey("text"));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        store.SetInt("good", 2);
+    }
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM preferences", -1, &count, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 4);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
 }
 
 TEST_F(SqlitePreferenceStoreTest, OddKeysAndValuesComeBackExactly) {
@@ -226,7 +284,8 @@ TEST_F(SqlitePreferenceStoreTest, OddKeysAndValuesComeBackExactly) {
         SqlitePreferenceStore store(file);
         store.SetString("key", "plain");
         store.SetString("a", "just a");
-        for (const auto& c : cases) store.SetString(c.key, c.value);
+        for (const auto& c : cases)
+            store.SetString(c.key, c.value);
         EXPECT_TRUE(store.Save());
     }
     SqlitePreferenceStore store(file);
@@ -238,10 +297,12 @@ TEST_F(SqlitePreferenceStoreTest, OddKeysAndValuesComeBackExactly) {
     EXPECT_EQ(store.GetString("key"), "plain");
     EXPECT_EQ(store.GetString("a"), "just a");
 
-    for (const auto& c : cases) store.DeleteKey(c.key);
+    for (const auto& c : cases)
+        store.DeleteKey(c.key);
     EXPECT_TRUE(store.Save());
     SqlitePreferenceStore reopened(file);
-    for (const auto& c : cases) EXPECT_FALSE(reopened.HasKey(c.key)) << c.name;
+    for (const auto& c : cases)
+        EXPECT_FALSE(reopened.HasKey(c.key)) << c.name;
     EXPECT_EQ(reopened.GetString("key"), "plain");
 }
 
@@ -251,7 +312,8 @@ std::string RealDatabaseBytes(const fs::path& file) {
     {
         SqlitePreferenceStore store(file);
         for (int i = 0; i < 300; ++i)
-            store.SetString("key " + std::to_string(i), std::string(1000, static_cast<char>('a' + i % 26)));
+            store.SetString("key " + std::to_string(i),
+                            std::string(1000, static_cast<char>('a' + i % 26)));
         EXPECT_TRUE(store.Save());
     }
     EXPECT_FALSE(fs::exists(fs::path(file.string() + "-wal")));
@@ -263,8 +325,9 @@ std::string RealDatabaseBytes(const fs::path& file) {
 std::string OtherShapedDatabaseBytes(const fs::path& file) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, score REAL);"
-                               "INSERT INTO preferences VALUES ('x', 1.5);",
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE preferences (name TEXT, score REAL);"
+                           "INSERT INTO preferences VALUES ('x', 1.5);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -277,6 +340,10 @@ struct DamageCase {
     const char* name;
     std::function<std::string(const fs::path& scratch)> contents;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedFileTest : public SqlitePreferenceStoreTest,
                         public testing::WithParamInterface<DamageCase> {};
@@ -309,7 +376,8 @@ TEST_P(DamagedFileTest, IsLoggedOnceMovedAsideAndReplacedByAnEmptyStore) {
 std::string RandomBytes(std::size_t size) {
     std::mt19937 random(1234);
     std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xff);
     return bytes;
 }
 
@@ -353,9 +421,11 @@ TEST_F(SqlitePreferenceStoreTest, EachDamagedFileGetsItsOwnName) {
     const fs::path first = file.string() + ".corrupt-1";
     const fs::path second = file.string() + ".corrupt-2";
     CaptureLogSink log;
-    WriteBytes(file, "first damaged file, with enough bytes to fill a header......................");
+    WriteBytes(file,
+               "first damaged file, with enough bytes to fill a header......................");
     { SqlitePreferenceStore store(file); }
-    WriteBytes(file, "second damaged file, with enough bytes to fill a header.....................");
+    WriteBytes(file,
+               "second damaged file, with enough bytes to fill a header.....................");
     WriteBytes(file.string() + "-wal", "a write-ahead log that belongs to it");
     { SqlitePreferenceStore store(file); }
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
@@ -451,7 +521,7 @@ TEST_F(SqlitePreferenceStoreTest, AFileLockedAtOpenIsLoadedAtALaterCommit) {
 // The file-size limit makes the file system refuse to grow the files, as a
 // full disk does.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         previousHandler_ = signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &previous_);
@@ -470,7 +540,7 @@ public:
         lifted_ = true;
     }
 
-private:
+  private:
     rlimit previous_{};
     sighandler_t previousHandler_ = SIG_DFL;
     bool lifted_ = false;
@@ -527,7 +597,7 @@ std::string FrameText(int frame) {
 
 TEST_F(SqlitePreferenceStoreTest, AKilledProcessLeavesACompletePrefixOfFrames) {
     int lastReported = 0;
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);

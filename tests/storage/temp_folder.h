@@ -13,7 +13,7 @@ namespace platform {
 // lives under GAME_TEST_TMP (a build-tree folder CTest sets) or the system's
 // temporary folder, named after the running test and the process.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         const char* root = std::getenv("GAME_TEST_TMP");
         std::filesystem::path base = root != nullptr && *root != '\0'
@@ -39,7 +39,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

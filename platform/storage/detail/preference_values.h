@@ -14,7 +14,7 @@ namespace platform {
 // string_view without building a std::string, which keeps a read to one hash
 // and one compare.
 class PreferenceValues {
-public:
+  public:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     struct KeyHash {
@@ -69,7 +69,7 @@ public:
     void Add(std::string key, Value value) { map_.try_emplace(std::move(key), std::move(value)); }
     std::size_t Size() const { return map_.size(); }
 
-private:
+  private:
     Map map_;
 };
 
