@@ -61,8 +61,6 @@ enum Kind : int { KIND_INT = 0, KIND_FLOAT = 1, KIND_STRING = 2 };
 constexpr int OPEN_BUSY_TIMEOUT_MS = 1000;
 constexpr int COMMIT_BUSY_TIMEOUT_MS = 0;
 
-constexpr std::string_view LOG_PREFIX = "Preference store '";
-
 class Statement {
   public:
     Statement() = default;
@@ -102,9 +100,43 @@ std::string_view ColumnBytes(sqlite3_stmt* stmt, int column) {
     return {static_cast<const char*>(data), static_cast<std::size_t>(size)};
 }
 
-std::string Quoted(const std::filesystem::path& path) {
-    return std::string(LOG_PREFIX) + path.string() + "'";
+// Log texts. Each names the file; the store keeps running after every one.
+std::string Named(const std::filesystem::path& path) {
+    return "Preference store '" + path.string() + "'";
 }
+std::string DamagedText(const std::filesystem::path& path, const std::string& reason,
+                        const std::filesystem::path& aside) {
+    return Named(path) + " is damaged or not a database (" + reason + "); moved it aside to '" +
+           aside.string() + "' and started with empty preferences";
+}
+std::string DamagedNotMovedText(const std::filesystem::path& path, const std::string& reason,
+                                const std::string& error) {
+    return Named(path) + " is damaged or not a database (" + reason +
+           ") and could not be moved aside (" + error +
+           "); preferences stay in memory and are not saved this session";
+}
+std::string OpenFailedText(const std::filesystem::path& path, const std::string& reason) {
+    return Named(path) + " could not be opened (" + reason +
+           "); preferences stay in memory and saving is retried at the next commit";
+}
+std::string SkippedRowsText(const std::filesystem::path& path, std::size_t count) {
+    return Named(path) + ": skipped " + std::to_string(count) +
+           " entry(ies) whose value does not match its kind";
+}
+std::string SaveFailedText(const std::filesystem::path& path, std::size_t count,
+                           const std::string& reason) {
+    return Named(path) + ": could not save " + std::to_string(count) + " change(s) (" + reason +
+           "); they stay in memory and are retried at the next commit";
+}
+std::string SavedAgainText(const std::filesystem::path& path, std::uint32_t attempts) {
+    return Named(path) + ": saved again after " + std::to_string(attempts) + " failed attempt(s)";
+}
+std::string LostText(const std::filesystem::path& path, std::size_t count,
+                     const std::string& reason) {
+    return Named(path) + ": " + std::to_string(count) +
+           " change(s) could not be saved and are lost (" + reason + ")";
+}
+constexpr std::string_view NOT_MOVED_REASON = "the file is damaged and could not be moved aside";
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     std::filesystem::path result = path;
@@ -343,13 +375,14 @@ namespace {
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_code& error) {
     namespace fs = std::filesystem;
     static constexpr std::string_view COMPANIONS[] = {"-wal", "-shm"};
+    auto exists = [&error](const fs::path& p) { return !error && fs::exists(p, error); };
     fs::path aside;
     for (int n = 1;; ++n) {
         aside = WithSuffix(path,
                            std::string(SqlitePreferenceStore::CORRUPT_SUFFIX) + std::to_string(n));
-        bool taken = fs::exists(aside, error);
+        bool taken = exists(aside);
         for (std::string_view companion : COMPANIONS)
-            taken = taken || fs::exists(WithSuffix(aside, companion), error);
+            taken = exists(WithSuffix(aside, companion)) || taken;
         if (error) return {};
         if (!taken) break;
     }
@@ -359,8 +392,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_co
     // companions must go with the file or the fresh file must not be opened.
     for (std::string_view companion : COMPANIONS) {
         const fs::path from = WithSuffix(path, companion);
-        if (!fs::exists(from, error) && !error) continue;
-        if (!error) fs::rename(from, WithSuffix(aside, companion), error);
+        if (exists(from)) fs::rename(from, WithSuffix(aside, companion), error);
         if (error) return {};
     }
     return aside;
@@ -371,8 +403,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_co
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : path_(std::move(file)) {
     Open(false);
     if (!db_ && writable_) {
-        Log::Error(Quoted(path_) + " could not be opened (" + lastError_ +
-                   "); preferences stay in memory and saving is retried at the next commit");
+        Log::Error(OpenFailedText(path_, lastError_));
         failedAttempts_ = 1;
     }
 }
@@ -380,8 +411,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : path_
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     const std::size_t pending = PendingChanges();
     if (pending > 0 && !Commit()) {
-        Log::Error(Quoted(path_) + ": " + std::to_string(pending) +
-                   " change(s) could not be saved and are lost (" + lastError_ + ")");
+        Log::Error(LostText(path_, pending, lastError_));
     }
 }
 
@@ -442,16 +472,12 @@ void SqlitePreferenceStore::Open(bool lateOpen) {
     if (opened.status == OpenStatus::Damaged) {
         const std::filesystem::path aside = MoveAside(path_, error);
         if (aside.empty()) {
-            Log::Error(Quoted(path_) + " is damaged or not a database (" + opened.reason +
-                       ") and could not be moved aside (" + error.message() +
-                       "); preferences stay in memory and are not saved this session");
-            lastError_ = "the file is damaged and could not be moved aside";
+            Log::Error(DamagedNotMovedText(path_, opened.reason, error.message()));
+            lastError_ = NOT_MOVED_REASON;
             writable_ = false;
             return;
         }
-        Log::Error(Quoted(path_) + " is damaged or not a database (" + opened.reason +
-                   "); moved it aside to '" + aside.string() +
-                   "' and started with empty preferences");
+        Log::Error(DamagedText(path_, opened.reason, aside));
         opened = Database::Open(path_, busyTimeoutMs);
     }
     if (opened.status != OpenStatus::Ok) {
@@ -460,8 +486,7 @@ void SqlitePreferenceStore::Open(bool lateOpen) {
     }
 
     if (opened.skipped > 0) {
-        Log::Warning(Quoted(path_) + ": skipped " + std::to_string(opened.skipped) +
-                     " entry(ies) whose value does not match its kind");
+        Log::Warning(SkippedRowsText(path_, opened.skipped));
     }
     // Opened late (after a failed first open), changes made meanwhile are newer
     // than the file and win.
@@ -498,9 +523,7 @@ bool SqlitePreferenceStore::Commit() {
     if (!db_ || rc != SQLITE_OK) {
         // One line per run of failures: a locked file would otherwise log every frame.
         if (failedAttempts_++ == 0) {
-            Log::Error(Quoted(path_) + ": could not save " + std::to_string(PendingChanges()) +
-                       " change(s) (" + lastError_ +
-                       "); they stay in memory and are retried at the next commit");
+            Log::Error(SaveFailedText(path_, PendingChanges(), lastError_));
         }
         return false;
     }
@@ -508,8 +531,7 @@ bool SqlitePreferenceStore::Commit() {
     dirty_.clear();
     pendingDeleteAll_ = false;
     if (failedAttempts_ > 0) {
-        Log::Info(Quoted(path_) + ": saved again after " + std::to_string(failedAttempts_) +
-                  " failed attempt(s)");
+        Log::Info(SavedAgainText(path_, failedAttempts_));
         failedAttempts_ = 0;
     }
     return true;
