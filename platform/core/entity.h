@@ -85,6 +85,19 @@ class Entity final : public Object {
             return dynamic_cast<T*>(c);
         }
     }
+    // The exact type is the common query: a pass of pointer comparisons first,
+    // then a pass of casts for a base class or an interface.
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& c : components_)
+            if (c->typeKey_ == detail::TypeKeyOf<T>() && !c->destroying_) return static_cast<T*>(c.get());
+        if constexpr (!std::is_final_v<T>) {
+            for (const auto& c : components_)
+                if (!c->destroying_)
+                    if (T* match = dynamic_cast<T*>(c.get())) return match;
+        }
+        return nullptr;
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     template <class T>

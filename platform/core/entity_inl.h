@@ -19,9 +19,7 @@ T& Entity::AddComponent(Args&&... args) {
 
 template <class T>
 T* Entity::GetComponent() const {
-    for (const auto& c : components_)
-        if (T* match = Match<T>(c.get())) return match;
-    return nullptr;
+    return FindComponent<T>();
 }
 
 template <class T>

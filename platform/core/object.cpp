@@ -40,6 +40,8 @@ Object::Object() {
         slots.emplace_back();
     }
     slots[index].object = this;
+    detail::objectSlotData = slots.data();
+    detail::objectSlotCount = static_cast<std::uint32_t>(slots.size());
     id_ = ObjectId{index, slots[index].generation};
     instanceId_ = NextInstanceId()++;
     ++LiveObjects();

@@ -25,8 +25,12 @@ struct ObjectSlot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
 };
-// Constant-initialised, so it is usable from any static initialiser.
+// Constant-initialised, so it is usable from any static initialiser. The data
+// pointer and count mirror the vector so that the existence test reads two
+// words; slot 0 is reserved and its generation never matches a default id.
 inline std::vector<ObjectSlot> objectSlots;
+inline const ObjectSlot* objectSlotData = nullptr;
+inline std::uint32_t objectSlotCount = 0;
 }  // namespace detail
 
 // Raised by the use of a reference whose object is unset or destroyed. The
@@ -56,8 +60,8 @@ class Object {
     virtual std::string_view TypeName() const;
 
     static bool IsAlive(ObjectId id) {
-        return id.index != 0 && id.index < detail::objectSlots.size() &&
-               detail::objectSlots[id.index].generation == id.generation;
+        return id.index < detail::objectSlotCount &&
+               detail::objectSlotData[id.index].generation == id.generation;
     }
     static Object* Find(ObjectId id) {
         return IsAlive(id) ? detail::objectSlots[id.index].object : nullptr;
