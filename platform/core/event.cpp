@@ -43,7 +43,7 @@ std::vector<std::unique_ptr<ListenerBox>> EraseEntries(std::vector<ListenerEntry
 
 }  // namespace
 
-void ReportListenerError(std::string_view text, ObjectId liveness) {
+void LogEventError(std::string_view text, ObjectId liveness) {
     Log::Error(text, Object::Find(liveness));
 }
 

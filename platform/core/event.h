@@ -26,7 +26,6 @@
 // Main thread only, like the rest of the runtime.
 
 #include <array>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -68,6 +67,18 @@ struct MethodKind {
     static constexpr char TAG = 0;
 };
 
+template <class M>
+concept MemberFunction = std::is_member_function_pointer_v<M>;
+
+// Listeners are called with the arguments as lvalues: each listener gets the
+// same values, so none may move from them.
+template <class M, class T, class... Args>
+concept ListenerMethod = MemberFunction<M> && std::is_invocable_v<M, T*, Args&...>;
+
+template <class F, class... Args>
+concept ListenerCallable =
+    !std::is_member_pointer_v<std::decay_t<F>> && std::is_invocable_v<std::decay_t<F>&, Args&...>;
+
 template <class T>
 ObjectId ObjectIdOf(const T& object) {
     if constexpr (std::is_convertible_v<const T*, const Object*>) {
@@ -91,8 +102,7 @@ class ListenerKey {
   public:
     ListenerKey() = default;
 
-    template <class T, class M>
-    requires std::is_member_function_pointer_v<M>
+    template <class T, detail::MemberFunction M>
     static ListenerKey Method(T& object, M method) {
         using C = typename detail::MemberClass<M>::Type;
         static_assert(sizeof(M) <= sizeof(Bytes), "member function pointer larger than expected");
@@ -159,7 +169,7 @@ struct ListenerEntry {
     ListenerKey key;
 };
 
-void ReportListenerError(std::string_view text, ObjectId liveness);
+void LogEventError(std::string_view text, ObjectId liveness);
 
 // The listener list shared by an Event and its Connections. Connections hold it
 // weakly, so they outlive the Event safely. Not part of the public surface.
@@ -287,14 +297,6 @@ class ScopedConnection {
 // connections follow the moved listener list.
 template <class... Args>
 class Event {
-    template <class F>
-    static constexpr bool IS_CALLABLE = !std::is_member_pointer_v<std::decay_t<F>> &&
-                                        std::is_invocable_v<std::decay_t<F>&, Args&...>;
-
-    template <class T, class M>
-    static constexpr bool IS_METHOD_OF =
-        std::is_member_function_pointer_v<M>&& std::is_invocable_v<M, T*, Args&...>;
-
   public:
     Event() = default;
     Event(const Event&) = delete;
@@ -312,8 +314,8 @@ class Event {
     // Contract: when `object` is not an Object, the caller keeps it alive while
     // it is subscribed (unsubscribe it, or hold a ScopedConnection in it).
     // Subscribing the same pair twice adds it twice; it is then called twice.
-    template <class T, class M>
-    requires IS_METHOD_OF<T, M> Connection Subscribe(T& object, M method) {
+    template <class T, detail::ListenerMethod<T, Args...> M>
+    Connection Subscribe(T& object, M method) {
         using C = typename detail::MemberClass<M>::Type;
         using Target = std::conditional_t<std::is_const_v<T>, const C, C>;
         detail::ListenerEntry entry;
@@ -324,10 +326,10 @@ class Event {
         entry.liveness = detail::ObjectIdOf(object);
         return Add(std::move(entry));
     }
-    template <class T, class M>
-    requires IS_METHOD_OF<T, M> Connection Subscribe(T* object, M method) {
+    template <class T, detail::ListenerMethod<T, Args...> M>
+    Connection Subscribe(T* object, M method) {
         if (object == nullptr) {
-            detail::ReportListenerError(EVENT_NULL_TARGET, ObjectId{});
+            detail::LogEventError(EVENT_NULL_TARGET, ObjectId{});
             return {};
         }
         return Subscribe(*object, method);
@@ -336,37 +338,32 @@ class Event {
     // Removes the most recently added subscription of the pair, so that
     // subscribe/unsubscribe pairs nest. Returns false (and does nothing) when
     // the pair is not subscribed.
-    template <class T, class M>
-    requires std::is_member_function_pointer_v<M>
+    template <class T, detail::MemberFunction M>
     bool Unsubscribe(T& object, M method) {
         return core_ != nullptr && core_->RemoveLast(ListenerKey::Method(object, method));
     }
-    template <class T, class M>
-    requires std::is_member_function_pointer_v<M>
+    template <class T, detail::MemberFunction M>
     bool Unsubscribe(T* object, M method) {
         return object != nullptr && Unsubscribe(*object, method);
     }
 
     // A free function or lambda; it is only removed through its Connection.
     // Contract: what it captures must outlive the subscription.
-    template <class F>
-    requires IS_CALLABLE<F>
+    template <detail::ListenerCallable<Args...> F>
     [[nodiscard]] Connection Subscribe(F&& callable) {
         return SubscribeCallable(ListenerKey(), nullptr, std::forward<F>(callable));
     }
     // A callable that belongs to `owner`: skipped and dropped once the owner is
     // destroyed, and logged with the owner as context when it throws.
-    template <class F>
-    requires IS_CALLABLE<F>
+    template <detail::ListenerCallable<Args...> F>
     [[nodiscard]] Connection Subscribe(const Object& owner, F&& callable) {
         return SubscribeCallable(ListenerKey(), &owner, std::forward<F>(callable));
     }
     // A type-erased callable with an identity of the caller's choice, removed by
     // Unsubscribe(key) (most recent first) or by its Connection. `owner` may be
     // null; when set it works as in Subscribe(owner, callable).
-    template <class F>
-    requires IS_CALLABLE<F> Connection Subscribe(const ListenerKey& key, const Object* owner,
-                                                 F&& callable) {
+    template <detail::ListenerCallable<Args...> F>
+    Connection Subscribe(const ListenerKey& key, const Object* owner, F&& callable) {
         return SubscribeCallable(key, owner, std::forward<F>(callable));
     }
 
@@ -398,9 +395,9 @@ class Event {
             try {
                 call(entry.payload, args...);
             } catch (const std::exception& error) {
-                detail::ReportListenerError(error.what(), liveness);
+                detail::LogEventError(error.what(), liveness);
             } catch (...) {
-                detail::ReportListenerError(EVENT_UNKNOWN_EXCEPTION, liveness);
+                detail::LogEventError(EVENT_UNKNOWN_EXCEPTION, liveness);
             }
         }
     }
@@ -437,7 +434,7 @@ class Event {
             // Null function pointers and empty std::functions; a capture-less
             // lambda converts to a non-null pointer and passes.
             if (!static_cast<bool>(callable)) {
-                detail::ReportListenerError(EVENT_EMPTY_LISTENER, ObjectId{});
+                detail::LogEventError(EVENT_EMPTY_LISTENER, ObjectId{});
                 return {};
             }
         }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,6 +81,9 @@ struct IdentityCase {
     bool removed;
     Calls remaining;
 };
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class EventIdentity : public ::testing::TestWithParam<IdentityCase> {};
 
@@ -163,6 +168,9 @@ struct RemovalCase {
     Calls firstCall;
     Calls secondCall;
 };
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class EventRemovalDuringCall : public ::testing::TestWithParam<RemovalCase> {};
 
@@ -371,6 +379,9 @@ struct ThrowCase {
     bool ownedByObject;
     std::string text;
 };
+void PrintTo(const ThrowCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class EventThrowingListener : public ::testing::TestWithParam<ThrowCase> {};
 
@@ -420,6 +431,24 @@ TEST(Event, ThrowingMemberListenerIsLoggedWithItsObject) {
     EXPECT_EQ(log.Records()[0].text, "barrel hot");
     EXPECT_EQ(log.Records()[0].contextName, "Cannon");
     EXPECT_EQ(log.Records()[0].contextId, faulty.InstanceId());
+}
+
+TEST(Event, CallableWhoseDestructorDisconnectsAnotherListener) {
+    // Destroying the first callable disconnects the second from inside the
+    // removal itself.
+    for (const bool byClear : {false, true}) {
+        Event<> event;
+        ScopedConnection second = event.Subscribe([] {});
+        Connection secondHandle = second.Release();
+        Connection first = event.Subscribe([held = ScopedConnection(secondHandle)] {});
+        if (byClear) {
+            event.Clear();
+        } else {
+            first.Disconnect();
+        }
+        EXPECT_FALSE(secondHandle.Connected()) << "byClear " << byClear;
+        EXPECT_EQ(event.Count(), 0U);
+    }
 }
 
 TEST(Event, ConnectionsOutliveTheirEvent) {
