@@ -37,6 +37,9 @@ World::~World() {
     for (Entity* root : AllEntities())
         if (root->GetTransform().Parent() == nullptr) DestroyEntityTree(*root);
     entities_.clear();
+    systems_.clear();
+    // Services go last, in reverse order of creation, after everything that used them.
+    while (!services_.empty()) services_.pop_back();
     auto& worlds = LiveWorlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }

@@ -148,6 +148,14 @@ class World {
 
     TaskScheduler& Tasks() { return tasks_; }
 
+    // A runtime service of this world (physics, input, recorders), made on first
+    // use with `T(World&)` and kept for the world's life; a service that is a
+    // WorldSystem is driven by the frame loop from then on.
+    template <class T>
+    T& GetService();
+    template <class T>
+    T* FindService() const;
+
     // Runs fn for one component with fault isolation: an exception is logged at
     // error level with the component as context.
     template <class F>
@@ -207,6 +215,11 @@ class World {
     std::vector<ObjectId> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<WorldSystem*> systems_;
+    struct ServiceSlot {
+        const void* key;
+        std::shared_ptr<void> service;
+    };
+    std::vector<ServiceSlot> services_;
 
     std::vector<BuildEntry> buildList_;
     std::optional<int> requestedLoad_;

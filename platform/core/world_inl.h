@@ -19,6 +19,23 @@ void World::Guarded(Component& context, F&& fn) {
 }
 
 template <class T>
+T* World::FindService() const {
+    for (const ServiceSlot& slot : services_)
+        if (slot.key == detail::TypeKeyOf<T>()) return static_cast<T*>(slot.service.get());
+    return nullptr;
+}
+
+template <class T>
+T& World::GetService() {
+    if (T* existing = FindService<T>()) return *existing;
+    auto service = std::make_shared<T>(*this);
+    T& ref = *service;
+    services_.push_back({detail::TypeKeyOf<T>(), std::move(service)});
+    if constexpr (std::is_base_of_v<WorldSystem, T>) AddSystem(&ref);
+    return ref;
+}
+
+template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
     std::vector<T*> out;
     for (const auto& e : entities_) {

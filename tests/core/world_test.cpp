@@ -277,3 +277,24 @@ TEST_F(WorldTest, FindsSeeOnlyActiveEntities) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+struct CountingService : WorldSystem {
+    explicit CountingService(World&) {}
+    int frames = 0;
+    void OnEndOfFrame(World&) override { ++frames; }
+};
+
+TEST(WorldServices, AServiceIsMadeOnceAndDrivenByTheFrameLoop) {
+    World world;
+    EXPECT_EQ(world.FindService<CountingService>(), nullptr);
+    CountingService& service = world.GetService<CountingService>();
+    EXPECT_EQ(&world.GetService<CountingService>(), &service);
+    world.Run(3, 0.02);
+    EXPECT_EQ(service.frames, 3);
+}
+
+}  // namespace
+}  // namespace platform
