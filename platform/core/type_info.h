@@ -93,8 +93,11 @@ struct FieldInfo {
 
 struct OperationInfo {
     std::string name;
-    // Calls the operation on a target of the describing type (or a subtype).
-    std::function<void(Object&)> invoke;
+    // The type of the one argument, or null for an operation without arguments.
+    const FieldCodec* argument = nullptr;
+    // Calls the operation on a target of the describing type (or a subtype);
+    // `argument` points to a value of the argument's type, or is null.
+    std::function<void(Object& target, const void* argument)> invoke;
 };
 
 struct TypeInfo {
