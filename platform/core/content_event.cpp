@@ -16,7 +16,8 @@ const TypeInfo* TypeOfTarget(const Object& target) {
 
 }  // namespace
 
-void InvokePersistentCall(const PersistentCall& call, const FieldCodec* argumentType, const void* argument) {
+void InvokePersistentCall(const PersistentCall& call, const FieldCodec* argumentType,
+                          const void* argument) {
     Object* target = call.target.TryGet();
     if (target == nullptr) return;  // a listener whose target is gone is skipped
     const TypeInfo* type = TypeOfTarget(*target);
@@ -42,7 +43,8 @@ void InvokePersistentCall(const PersistentCall& call, const FieldCodec* argument
     }
 }
 
-bool ReadPersistentCalls(std::vector<PersistentCall>& calls, const JsonNode& v, FieldReadContext& c) {
+bool ReadPersistentCalls(std::vector<PersistentCall>& calls, const JsonNode& v,
+                         FieldReadContext& c) {
     if (!v.IsArray()) {
         c.Error(v, "expected an array of listeners {\"target\": ..., \"operation\": ...}");
         return false;
@@ -66,8 +68,9 @@ bool ReadPersistentCalls(std::vector<PersistentCall>& calls, const JsonNode& v, 
         if (Object* object = target.TryGet()) {
             const TypeInfo* type = TypeOfTarget(*object);
             if (type == nullptr || type->FindOperation(*operation) == nullptr) {
-                c.Error(item["operation"], "'" + std::string(object->TypeName()) + "' has no operation '" +
-                                               std::string(*operation) + "'");
+                c.Error(item["operation"], "'" + std::string(object->TypeName()) +
+                                               "' has no operation '" + std::string(*operation) +
+                                               "'");
                 ok = false;
                 continue;
             }
@@ -78,7 +81,8 @@ bool ReadPersistentCalls(std::vector<PersistentCall>& calls, const JsonNode& v, 
     return ok;
 }
 
-void WritePersistentCalls(const std::vector<PersistentCall>& calls, JsonWriter& w, const FieldWriteContext& c) {
+void WritePersistentCalls(const std::vector<PersistentCall>& calls, JsonWriter& w,
+                          const FieldWriteContext& c) {
     w.StartArray();
     for (const PersistentCall& call : calls) {
         w.StartObject();
@@ -95,7 +99,8 @@ void CopyPersistentCalls(std::vector<PersistentCall>& dst, const std::vector<Per
                          const CloneMap& map) {
     dst = src;
     for (PersistentCall& call : dst)
-        if (Object* counterpart = map.Counterpart(call.target.Id())) call.target = Ref<Object>(counterpart);
+        if (Object* counterpart = map.Counterpart(call.target.Id()))
+            call.target = Ref<Object>(counterpart);
 }
 
 }  // namespace detail

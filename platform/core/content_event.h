@@ -20,9 +20,12 @@ struct PersistentCall {
 namespace detail {
 // Calls one persistent call with the event's first argument when the operation
 // takes one. Errors are logged with the target as context; nothing is thrown.
-void InvokePersistentCall(const PersistentCall& call, const FieldCodec* argumentType, const void* argument);
-bool ReadPersistentCalls(std::vector<PersistentCall>& calls, const JsonNode& v, FieldReadContext& c);
-void WritePersistentCalls(const std::vector<PersistentCall>& calls, JsonWriter& w, const FieldWriteContext& c);
+void InvokePersistentCall(const PersistentCall& call, const FieldCodec* argumentType,
+                          const void* argument);
+bool ReadPersistentCalls(std::vector<PersistentCall>& calls, const JsonNode& v,
+                         FieldReadContext& c);
+void WritePersistentCalls(const std::vector<PersistentCall>& calls, JsonWriter& w,
+                          const FieldWriteContext& c);
 void CopyPersistentCalls(std::vector<PersistentCall>& dst, const std::vector<PersistentCall>& src,
                          const CloneMap& map);
 }  // namespace detail
@@ -33,7 +36,7 @@ void CopyPersistentCalls(std::vector<PersistentCall>& dst, const std::vector<Per
 //   [{"target": <reference>, "operation": "Name"}, ...]
 template <class... Args>
 class ContentEvent {
-public:
+  public:
     std::vector<PersistentCall>& PersistentCalls() { return calls_; }
     const std::vector<PersistentCall>& PersistentCalls() const { return calls_; }
     void AddPersistentCall(Object& target, std::string operation) {
@@ -53,15 +56,18 @@ public:
     void Invoke(Args... args) const {
         // Listeners may change the list while it is walked: walk a copy.
         const std::vector<PersistentCall> calls = calls_;
-        for (const PersistentCall& call : calls) InvokeOne(call, args...);
+        for (const PersistentCall& call : calls)
+            InvokeOne(call, args...);
         runtime_.Invoke(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
     static const FieldCodec& ContentCodec();
 
-private:
-    static void InvokeOne(const PersistentCall& call) { detail::InvokePersistentCall(call, nullptr, nullptr); }
+  private:
+    static void InvokeOne(const PersistentCall& call) {
+        detail::InvokePersistentCall(call, nullptr, nullptr);
+    }
     template <class First, class... Rest>
     static void InvokeOne(const PersistentCall& call, const First& first, const Rest&...) {
         using Value = std::remove_cvref_t<First>;
@@ -79,12 +85,12 @@ private:
 namespace detail {
 template <class E>
 class ContentEventCodec final : public FieldCodec {
-public:
+  public:
     FieldKind Kind() const override { return FieldKind::Event; }
     std::string TypeLabel() const override { return "event"; }
     void Copy(void* d, const void* s, const CloneMap& map) const override {
-        CopyPersistentCalls(static_cast<E*>(d)->PersistentCalls(), static_cast<const E*>(s)->PersistentCalls(),
-                            map);
+        CopyPersistentCalls(static_cast<E*>(d)->PersistentCalls(),
+                            static_cast<const E*>(s)->PersistentCalls(), map);
     }
     bool Read(void* d, const JsonNode& v, FieldReadContext& c) const override {
         return ReadPersistentCalls(static_cast<E*>(d)->PersistentCalls(), v, c);

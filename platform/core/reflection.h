@@ -30,7 +30,7 @@ class JsonWriter;
 // assets), layer names by the world, and every error is reported with the place
 // in the file. Reading never throws.
 class FieldReadContext {
-public:
+  public:
     virtual ~FieldReadContext() = default;
     // The object a reference value names, or null (after reporting why) when it
     // names nothing or an object the field can't hold.
@@ -43,7 +43,7 @@ public:
 // How references are written: the default writes null for a dead or unset one,
 // else {"name": ..., "type": ..., "id": instance id}.
 class FieldWriteContext {
-public:
+  public:
     virtual ~FieldWriteContext() = default;
     virtual void WriteReference(JsonWriter& writer, const Object* object) const;
 };
@@ -88,8 +88,10 @@ class FieldCodec {
     virtual void Copy(void* destination, const void* source, const CloneMap& map) const = 0;
     // Content: reads the value into `destination` (left unchanged on failure,
     // which is reported through the context); writes the value for traces.
-    virtual bool Read(void* destination, const JsonNode& value, FieldReadContext& context) const = 0;
-    virtual void Write(const void* source, JsonWriter& writer, const FieldWriteContext& context) const = 0;
+    virtual bool Read(void* destination, const JsonNode& value,
+                      FieldReadContext& context) const = 0;
+    virtual void Write(const void* source, JsonWriter& writer,
+                       const FieldWriteContext& context) const = 0;
 
     // Arrays: the element codec; records: their description; enums: value names.
     virtual const FieldCodec* Element() const { return nullptr; }
@@ -171,7 +173,8 @@ bool ReadValue(const JsonNode& v, Color& out, FieldReadContext& c);
 bool ReadValue(const JsonNode& v, Color32& out, FieldReadContext& c);
 bool ReadValue(const JsonNode& v, Rect& out, FieldReadContext& c);
 bool ReadValue(const JsonNode& v, LayerMask& out, FieldReadContext& c);
-bool ReadInteger(const JsonNode& v, long long min, unsigned long long max, long long& out, FieldReadContext& c);
+bool ReadInteger(const JsonNode& v, long long min, unsigned long long max, long long& out,
+                 FieldReadContext& c);
 void WriteValue(JsonWriter& w, bool v);
 void WriteValue(JsonWriter& w, float v);
 void WriteValue(JsonWriter& w, double v);
@@ -189,9 +192,11 @@ void WriteUnsigned(JsonWriter& w, unsigned long long v);
 bool ReadEnum(const JsonNode& v, const FieldCodec& codec, long long& out, FieldReadContext& c);
 void WriteEnum(JsonWriter& w, const FieldCodec& codec, long long value);
 bool ReadArray(const FieldCodec& codec, void* array, const JsonNode& v, FieldReadContext& c);
-void WriteArray(const FieldCodec& codec, const void* array, JsonWriter& w, const FieldWriteContext& c);
+void WriteArray(const FieldCodec& codec, const void* array, JsonWriter& w,
+                const FieldWriteContext& c);
 bool ReadRecord(const TypeInfo& type, void* record, const JsonNode& v, FieldReadContext& c);
-void WriteRecord(const TypeInfo& type, const void* record, JsonWriter& w, const FieldWriteContext& c);
+void WriteRecord(const TypeInfo& type, const void* record, JsonWriter& w,
+                 const FieldWriteContext& c);
 bool ReadReference(const FieldCodec& codec, void* ref, const JsonNode& v, FieldReadContext& c);
 
 template <class T>
@@ -208,7 +213,8 @@ class ValueCodec final : public FieldCodec {
         if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
             long long value = 0;
             if (!ReadInteger(v, static_cast<long long>(std::numeric_limits<T>::min()),
-                             static_cast<unsigned long long>(std::numeric_limits<T>::max()), value, c))
+                             static_cast<unsigned long long>(std::numeric_limits<T>::max()), value,
+                             c))
                 return false;
             *static_cast<T*>(d) = static_cast<T>(value);
             return true;
@@ -339,16 +345,18 @@ class RefCodec final : public FieldCodec {
         return Object::Find(ref.Id());
     }
     bool ReferenceAccepts(const Object& object) const override {
-        return dynamic_cast<const T*>(&object) != nullptr;
+        if constexpr (std::is_same_v<T, Object>) {
+            return true;
+        } else {
+            return dynamic_cast<const T*>(&object) != nullptr;
+        }
     }
     void ReferenceAssign(void* r, Object* object) const override {
         auto& ref = *static_cast<Ref<T>*>(r);
-        if (object == nullptr) {
-            ref = Ref<T>();
-        } else if constexpr (std::is_base_of_v<Object, T>) {
-            ref = Ref<T>(dynamic_cast<T*>(object));
+        if constexpr (std::is_same_v<T, Object>) {
+            ref = Ref<T>(object);
         } else {
-            ref = Ref<T>(dynamic_cast<T*>(object));
+            ref = Ref<T>(object != nullptr ? dynamic_cast<T*>(object) : nullptr);
         }
     }
     bool Read(void* d, const JsonNode& v, FieldReadContext& c) const override {
@@ -432,7 +440,8 @@ class TypeBuilder {
         op.argument = &CodecFor<Value>();
         op.invoke = [operation](Object& target, const void* argument) {
             auto* owner = dynamic_cast<Owner*>(&target);
-            if (owner != nullptr && argument != nullptr) (owner->*operation)(*static_cast<const Value*>(argument));
+            if (owner != nullptr && argument != nullptr)
+                (owner->*operation)(*static_cast<const Value*>(argument));
         };
         Replace(info_.operations, std::move(op));
         return *this;
@@ -497,5 +506,17 @@ const TypeInfo& TypeRegistry::Register() {
 // re-pointing references through the map.
 void CopyFields(const TypeInfo& type, Object& destination, const Object& source,
                 const CloneMap& map);
+
+// Sets fields from a JSON object of field values by name. Every member is
+// tried; an unknown field or a bad value is reported through the context and
+// leaves that field unchanged. True when everything was read.
+bool ReadFields(const TypeInfo& type, Object& target, const JsonNode& fields,
+                FieldReadContext& context);
+// Writes every described field as one JSON object, in description order.
+void WriteFields(const TypeInfo& type, const Object& source, JsonWriter& writer,
+                 const FieldWriteContext& context = FieldWriteContext());
+// A component's state as compact JSON: {"type":...,"enabled":...,"fields":{...}}.
+std::string ComponentStateJson(const Component& component,
+                               const FieldWriteContext& context = FieldWriteContext());
 
 }  // namespace platform

@@ -28,12 +28,13 @@ std::string ExpectedNumbers(std::size_t n, std::string_view what) {
 }
 
 // Reads an array of between `min` and `max` finite numbers.
-bool ReadNumbers(const JsonNode& v, std::size_t min, std::size_t max, float* out, std::size_t& count,
-                 std::string_view what, FieldReadContext& c) {
+bool ReadNumbers(const JsonNode& v, std::size_t min, std::size_t max, float* out,
+                 std::size_t& count, std::string_view what, FieldReadContext& c) {
     if (!v.IsArray() || v.Size() < min || v.Size() > max) {
         std::string reason = min == max ? ExpectedNumbers(min, what)
                                         : "expected " + std::string(what) + " as an array of " +
-                                              std::to_string(min) + " to " + std::to_string(max) + " numbers";
+                                              std::to_string(min) + " to " + std::to_string(max) +
+                                              " numbers";
         c.Error(v, reason);
         return false;
     }
@@ -86,7 +87,8 @@ bool ReadValue(const JsonNode& v, bool& out, FieldReadContext& c) {
 bool ReadValue(const JsonNode& v, float& out, FieldReadContext& c) {
     const std::optional<float> f = v.AsFloat();
     if (!f) {
-        c.Error(v, v.IsNumber() ? "the number is beyond the range of a float" : "expected a number");
+        c.Error(v,
+                v.IsNumber() ? "the number is beyond the range of a float" : "expected a number");
         return false;
     }
     out = *f;
@@ -96,7 +98,8 @@ bool ReadValue(const JsonNode& v, float& out, FieldReadContext& c) {
 bool ReadValue(const JsonNode& v, double& out, FieldReadContext& c) {
     const std::optional<double> d = v.AsDouble();
     if (!d) {
-        c.Error(v, v.IsNumber() ? "the number is beyond the range of a double" : "expected a number");
+        c.Error(v,
+                v.IsNumber() ? "the number is beyond the range of a double" : "expected a number");
         return false;
     }
     out = *d;
@@ -132,7 +135,8 @@ bool ReadValue(const JsonNode& v, Vector3& out, FieldReadContext& c) {
 bool ReadValue(const JsonNode& v, Quaternion& out, FieldReadContext& c) {
     float n[4];
     std::size_t count = 0;
-    if (!ReadNumbers(v, 3, 4, n, count, "a rotation (Euler angles or a quaternion)", c)) return false;
+    if (!ReadNumbers(v, 3, 4, n, count, "a rotation (Euler angles or a quaternion)", c))
+        return false;
     if (count == 3) {
         out = Quaternion::Euler(n[0], n[1], n[2]);
         return true;
@@ -204,7 +208,8 @@ bool ReadValue(const JsonNode& v, LayerMask& out, FieldReadContext& c) {
                 c.Error(item, "unknown layer '" + std::string(*name) + "'");
                 return false;
             }
-        } else if (const auto number = item.AsInt(); number && *number >= 0 && *number < Layers::COUNT) {
+        } else if (const auto number = item.AsInt();
+                   number && *number >= 0 && *number < Layers::COUNT) {
             layer = *number;
         } else {
             c.Error(item, "expected a layer name or a layer number from 0 to 31");
@@ -216,46 +221,74 @@ bool ReadValue(const JsonNode& v, LayerMask& out, FieldReadContext& c) {
     return true;
 }
 
-bool ReadInteger(const JsonNode& v, long long min, unsigned long long max, long long& out, FieldReadContext& c) {
+bool ReadInteger(const JsonNode& v, long long min, unsigned long long max, long long& out,
+                 FieldReadContext& c) {
     if (!v.IsNumber()) {
         c.Error(v, "expected a whole number");
         return false;
     }
     const std::optional<std::int64_t> n = v.AsInt64();
     if (!n || *n < min || (*n >= 0 && static_cast<unsigned long long>(*n) > max)) {
-        c.Error(v, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+        c.Error(v, "expected a whole number from " + std::to_string(min) + " to " +
+                       std::to_string(max));
         return false;
     }
     out = *n;
     return true;
 }
 
-void WriteValue(JsonWriter& w, bool v) { w.Bool(v); }
-void WriteValue(JsonWriter& w, float v) { w.Float(v); }
-void WriteValue(JsonWriter& w, double v) { w.Double(v); }
-void WriteValue(JsonWriter& w, const std::string& v) { w.String(v); }
+void WriteValue(JsonWriter& w, bool v) {
+    w.Bool(v);
+}
+void WriteValue(JsonWriter& w, float v) {
+    w.Float(v);
+}
+void WriteValue(JsonWriter& w, double v) {
+    w.Double(v);
+}
+void WriteValue(JsonWriter& w, const std::string& v) {
+    w.String(v);
+}
 
 namespace {
 void WriteFloats(JsonWriter& w, std::initializer_list<float> values) {
     w.StartArray();
-    for (float f : values) w.Float(f);
+    for (float f : values)
+        w.Float(f);
     w.EndArray();
 }
 }  // namespace
 
-void WriteValue(JsonWriter& w, const Vector2& v) { WriteFloats(w, {v.x, v.y}); }
-void WriteValue(JsonWriter& w, const Vector3& v) { WriteFloats(w, {v.x, v.y, v.z}); }
-void WriteValue(JsonWriter& w, const Quaternion& v) { WriteFloats(w, {v.x, v.y, v.z, v.w}); }
-void WriteValue(JsonWriter& w, const Color& v) { WriteFloats(w, {v.r, v.g, v.b, v.a}); }
+void WriteValue(JsonWriter& w, const Vector2& v) {
+    WriteFloats(w, {v.x, v.y});
+}
+void WriteValue(JsonWriter& w, const Vector3& v) {
+    WriteFloats(w, {v.x, v.y, v.z});
+}
+void WriteValue(JsonWriter& w, const Quaternion& v) {
+    WriteFloats(w, {v.x, v.y, v.z, v.w});
+}
+void WriteValue(JsonWriter& w, const Color& v) {
+    WriteFloats(w, {v.r, v.g, v.b, v.a});
+}
 void WriteValue(JsonWriter& w, const Color32& v) {
     w.StartArray();
-    for (std::uint8_t channel : {v.r, v.g, v.b, v.a}) w.Int64(channel);
+    for (std::uint8_t channel : {v.r, v.g, v.b, v.a})
+        w.Int64(channel);
     w.EndArray();
 }
-void WriteValue(JsonWriter& w, const Rect& v) { WriteFloats(w, {v.x, v.y, v.width, v.height}); }
-void WriteValue(JsonWriter& w, const LayerMask& v) { w.Uint64(v.value); }
-void WriteInteger(JsonWriter& w, long long v) { w.Int64(v); }
-void WriteUnsigned(JsonWriter& w, unsigned long long v) { w.Uint64(v); }
+void WriteValue(JsonWriter& w, const Rect& v) {
+    WriteFloats(w, {v.x, v.y, v.width, v.height});
+}
+void WriteValue(JsonWriter& w, const LayerMask& v) {
+    w.Uint64(v.value);
+}
+void WriteInteger(JsonWriter& w, long long v) {
+    w.Int64(v);
+}
+void WriteUnsigned(JsonWriter& w, unsigned long long v) {
+    w.Uint64(v);
+}
 
 bool ReadEnum(const JsonNode& v, const FieldCodec& codec, long long& out, FieldReadContext& c) {
     const auto entries = codec.EnumEntries();
@@ -294,15 +327,18 @@ bool ReadArray(const FieldCodec& codec, void* array, const JsonNode& v, FieldRea
     const FieldCodec& element = *codec.Element();
     codec.ArrayResize(array, v.Size());
     bool ok = true;
-    for (std::size_t i = 0; i < v.Size(); ++i) ok = element.Read(codec.ArrayElement(array, i), v.At(i), c) && ok;
+    for (std::size_t i = 0; i < v.Size(); ++i)
+        ok = element.Read(codec.ArrayElement(array, i), v.At(i), c) && ok;
     return ok;
 }
 
-void WriteArray(const FieldCodec& codec, const void* array, JsonWriter& w, const FieldWriteContext& c) {
+void WriteArray(const FieldCodec& codec, const void* array, JsonWriter& w,
+                const FieldWriteContext& c) {
     const FieldCodec& element = *codec.Element();
     w.StartArray();
     void* mutableArray = const_cast<void*>(array);
-    for (std::size_t i = 0; i < codec.ArraySize(array); ++i) element.Write(codec.ArrayElement(mutableArray, i), w, c);
+    for (std::size_t i = 0; i < codec.ArraySize(array); ++i)
+        element.Write(codec.ArrayElement(mutableArray, i), w, c);
     w.EndArray();
 }
 
@@ -325,7 +361,8 @@ bool ReadRecord(const TypeInfo& type, void* record, const JsonNode& v, FieldRead
     return ok;
 }
 
-void WriteRecord(const TypeInfo& type, const void* record, JsonWriter& w, const FieldWriteContext& c) {
+void WriteRecord(const TypeInfo& type, const void* record, JsonWriter& w,
+                 const FieldWriteContext& c) {
     w.StartObject();
     void* mutableRecord = const_cast<void*>(record);
     for (const FieldInfo& field : type.fields) {
@@ -343,7 +380,8 @@ bool ReadReference(const FieldCodec& codec, void* ref, const JsonNode& v, FieldR
     Object* object = c.ResolveReference(v, codec);
     if (object == nullptr) return false;
     if (!codec.ReferenceAccepts(*object)) {
-        c.Error(v, "expected a " + codec.TypeLabel() + ", found a " + std::string(object->TypeName()));
+        c.Error(v,
+                "expected a " + codec.TypeLabel() + ", found a " + std::string(object->TypeName()));
         return false;
     }
     codec.ReferenceAssign(ref, object);
@@ -352,11 +390,13 @@ bool ReadReference(const FieldCodec& codec, void* ref, const JsonNode& v, FieldR
 
 }  // namespace detail
 
-bool ReadFields(const TypeInfo& type, Object& target, const JsonNode& fields, FieldReadContext& context) {
+bool ReadFields(const TypeInfo& type, Object& target, const JsonNode& fields,
+                FieldReadContext& context) {
     return detail::ReadRecord(type, static_cast<Object*>(&target), fields, context);
 }
 
-void WriteFields(const TypeInfo& type, const Object& source, JsonWriter& writer, const FieldWriteContext& context) {
+void WriteFields(const TypeInfo& type, const Object& source, JsonWriter& writer,
+                 const FieldWriteContext& context) {
     detail::WriteRecord(type, static_cast<const Object*>(&source), writer, context);
 }
 

@@ -66,7 +66,8 @@ enum class FieldKind : std::uint8_t {
     LayerMask,
     Array,
     Record,
-    Reference
+    Reference,
+    Event
 };
 std::string_view FieldKindName(FieldKind kind);
 
