@@ -26,9 +26,15 @@ void WriteConsole(const LogRecord& record) {
     const char* end = "";
     if (colour) {
         switch (record.level) {
-            case LogLevel::Info: start = ""; break;
-            case LogLevel::Warning: start = "\x1b[33m"; break;
-            case LogLevel::Error: start = "\x1b[31m"; break;
+            case LogLevel::Info:
+                start = "";
+                break;
+            case LogLevel::Warning:
+                start = "\x1b[33m";
+                break;
+            case LogLevel::Error:
+                start = "\x1b[31m";
+                break;
         }
         end = record.level == LogLevel::Info ? "" : "\x1b[0m";
     }
@@ -47,9 +53,12 @@ void WriteConsole(const LogRecord& record) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -75,7 +84,8 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     }
     // A sink may remove itself while writing; walk a copy.
     const std::vector<LogSink*> sinks = State().sinks;
-    for (LogSink* sink : sinks) sink->Write(record);
+    for (LogSink* sink : sinks)
+        sink->Write(record);
     if (!State().consoleMuted) WriteConsole(record);
 }
 
@@ -88,8 +98,12 @@ void Log::RemoveSink(LogSink* sink) {
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void Log::SetConsoleMuted(bool muted) { State().consoleMuted = muted; }
-bool Log::ConsoleMuted() { return State().consoleMuted; }
+void Log::SetConsoleMuted(bool muted) {
+    State().consoleMuted = muted;
+}
+bool Log::ConsoleMuted() {
+    return State().consoleMuted;
+}
 
 CaptureLogSink::CaptureLogSink(bool muteConsole) : restoreMuted_(Log::ConsoleMuted()) {
     if (muteConsole) Log::SetConsoleMuted(true);
@@ -104,7 +118,8 @@ CaptureLogSink::~CaptureLogSink() {
 std::vector<std::string> CaptureLogSink::Texts() const {
     std::vector<std::string> texts;
     texts.reserve(records_.size());
-    for (const auto& r : records_) texts.push_back(r.text);
+    for (const auto& r : records_)
+        texts.push_back(r.text);
     return texts;
 }
 
@@ -116,12 +131,13 @@ std::vector<std::string> CaptureLogSink::Texts(LogLevel level) const {
 }
 
 std::size_t CaptureLogSink::Count(LogLevel level) const {
-    return static_cast<std::size_t>(
-        std::count_if(records_.begin(), records_.end(), [&](const LogRecord& r) { return r.level == level; }));
+    return static_cast<std::size_t>(std::count_if(
+        records_.begin(), records_.end(), [&](const LogRecord& r) { return r.level == level; }));
 }
 
 bool CaptureLogSink::Contains(std::string_view text) const {
-    return std::any_of(records_.begin(), records_.end(), [&](const LogRecord& r) { return r.text == text; });
+    return std::any_of(records_.begin(), records_.end(),
+                       [&](const LogRecord& r) { return r.text == text; });
 }
 
 }  // namespace platform

@@ -18,13 +18,13 @@ std::string_view LogLevelName(LogLevel level);
 struct LogRecord {
     LogLevel level = LogLevel::Info;
     std::string text;
-    std::string contextName;  // empty without a context object
-    std::string contextType;  // the context's class name, when it has one
+    std::string contextName;      // empty without a context object
+    std::string contextType;      // the context's class name, when it has one
     std::uint64_t contextId = 0;  // Object::InstanceId(), 0 without context
 };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(const LogRecord& record) = 0;
 };
@@ -32,7 +32,7 @@ public:
 // The engine's log. Messages go to every installed sink, then to the console
 // unless it is muted. Main thread only, like the rest of the runtime.
 class Log {
-public:
+  public:
     static void Info(std::string_view text, const Object* context = nullptr);
     static void Warning(std::string_view text, const Object* context = nullptr);
     static void Error(std::string_view text, const Object* context = nullptr);
@@ -49,7 +49,7 @@ public:
 // Collects every record while it lives; tests assert exact texts and order.
 // Mutes the console for its lifetime unless asked not to.
 class CaptureLogSink final : public LogSink {
-public:
+  public:
     explicit CaptureLogSink(bool muteConsole = true);
     ~CaptureLogSink() override;
     CaptureLogSink(const CaptureLogSink&) = delete;
@@ -64,7 +64,7 @@ public:
     bool Contains(std::string_view text) const;
     void Clear() { records_.clear(); }
 
-private:
+  private:
     std::vector<LogRecord> records_;
     bool restoreMuted_ = false;
 };

@@ -40,12 +40,20 @@ Object::Object() {
         slots.emplace_back();
     }
     slots[index].object = this;
+    detail::objectSlotData = slots.data();
+    detail::objectSlotCount = static_cast<std::uint32_t>(slots.size());
     id_ = ObjectId{index, slots[index].generation};
     instanceId_ = NextInstanceId()++;
     ++LiveObjects();
 }
 
 Object::~Object() {
+    Invalidate();
+}
+
+void Object::Invalidate() {
+    if (invalidated_) return;
+    invalidated_ = true;
     auto& slot = detail::objectSlots[id_.index];
     slot.object = nullptr;
     // Skip generation 0 so that a default ObjectId never matches.
@@ -54,7 +62,9 @@ Object::~Object() {
     --LiveObjects();
 }
 
-std::size_t Object::LiveCount() { return LiveObjects(); }
+std::size_t Object::LiveCount() {
+    return LiveObjects();
+}
 
 std::string_view Object::TypeName() const {
     static std::unordered_map<std::type_index, std::string> names;
@@ -77,8 +87,9 @@ std::string DemangledTypeName(const std::type_info& type) {
 }
 
 void ThrowMissingReference(std::string_view typeName) {
-    throw MissingReference("The object of type '" + std::string(typeName) +
-                           "' has been destroyed or was never assigned, but it is still being accessed.");
+    throw MissingReference(
+        "The object of type '" + std::string(typeName) +
+        "' has been destroyed or was never assigned, but it is still being accessed.");
 }
 
 }  // namespace platform

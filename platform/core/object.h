@@ -25,20 +25,24 @@ struct ObjectSlot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
 };
-// Constant-initialised, so it is usable from any static initialiser.
+// Constant-initialised, so it is usable from any static initialiser. The data
+// pointer and count mirror the vector so that the existence test reads two
+// words; slot 0 is reserved and its generation never matches a default id.
 inline std::vector<ObjectSlot> objectSlots;
+inline const ObjectSlot* objectSlotData = nullptr;
+inline std::uint32_t objectSlotCount = 0;
 }  // namespace detail
 
 // Raised by the use of a reference whose object is unset or destroyed. The
 // runtime catches it at every hook boundary and logs it as an error.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Base of everything a Ref can name: entities, components, assets.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -48,25 +52,36 @@ public:
     // Unique for the process, increasing in creation order.
     std::uint64_t InstanceId() const { return instanceId_; }
 
-    const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Components share their entity's name, so the getter is virtual.
+    virtual const std::string& Name() const { return name_; }
+    virtual void SetName(std::string name) { name_ = std::move(name); }
 
     // The class name (without namespace), used for logs and traces.
     virtual std::string_view TypeName() const;
 
     static bool IsAlive(ObjectId id) {
-        return id.index != 0 && id.index < detail::objectSlots.size() &&
-               detail::objectSlots[id.index].generation == id.generation;
+        return id.index < detail::objectSlotCount &&
+               detail::objectSlotData[id.index].generation == id.generation;
     }
     static Object* Find(ObjectId id) {
         return IsAlive(id) ? detail::objectSlots[id.index].object : nullptr;
     }
     static std::size_t LiveCount();
 
-private:
+  protected:
+    // Ends the object's identity now: every Ref to it stops existing, while its
+    // memory stays valid until the owner frees it (the runtime frees destroyed
+    // objects at the end of the frame, so a hook may destroy its own object).
+    void Invalidate();
+    bool Invalidated() const { return invalidated_; }
+
+  private:
     ObjectId id_;
     std::uint64_t instanceId_ = 0;
+    friend class World;  // ends identities when it destroys entities and components
+
     std::string name_;
+    bool invalidated_ = false;
 };
 
 [[noreturn]] void ThrowMissingReference(std::string_view typeName);
@@ -78,7 +93,7 @@ std::string DemangledTypeName(const std::type_info& type);
 // compare equal to each other and to nullptr.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
     Ref(T* object) {        // NOLINT(google-explicit-constructor)
@@ -90,8 +105,8 @@ public:
     Ref(T& object) : Ref(&object) {}  // NOLINT(google-explicit-constructor)
 
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+        Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
         : id_(other.Id()), ptr_(other.UncheckedPointer()) {}
 
     explicit operator bool() const { return Object::IsAlive(id_); }
@@ -132,7 +147,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a.Exists(); }
     friend bool operator==(const Ref& a, const T* b) { return a == Ref(const_cast<T*>(b)); }
 
-private:
+  private:
     static const Object* AsObject(const T* object) {
         if constexpr (std::is_base_of_v<Object, T>) {
             return static_cast<const Object*>(object);

@@ -1,0 +1,51 @@
+#include "platform/core/entity.h"
+
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace platform {
+namespace {
+constexpr std::string_view BAD_LAYER =
+    "A layer must be between 0 and 31; the layer is left unchanged.";
+}
+
+Entity::Entity(World& world, std::string name, SceneId scene) : world_(&world), scene_(scene) {
+    Object::SetName(std::move(name));
+    auto transform = std::make_unique<Transform>();
+    transform_ = transform.get();
+    AttachComponent(std::move(transform), detail::TypeKeyOf<Transform>(), 0,
+                    TypeInfoFor<Transform>());
+}
+
+Entity::~Entity() = default;
+
+void Entity::SetLayer(int layer) {
+    if (layer < 0 || layer >= Layers::COUNT) {
+        Log::Error(BAD_LAYER, this);
+        return;
+    }
+    layer_ = layer;
+}
+
+void Entity::SetActive(bool active) {
+    if (activeSelf_ == active || destroying_) return;
+    activeSelf_ = active;
+    world_->RefreshActivity(*this);
+}
+
+Component& Entity::AttachComponent(std::unique_ptr<Component> component, const void* typeKey,
+                                   std::uint8_t hooks, const TypeInfo* type) {
+    Component& c = *component;
+    c.entity_ = this;
+    c.world_ = world_;
+    c.typeKey_ = typeKey;
+    c.hooks_ = hooks;
+    c.type_ = type;
+    components_.push_back(std::move(component));
+    world_->OnComponentAttached(c);
+    return c;
+}
+
+}  // namespace platform

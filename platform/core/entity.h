@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/type_info.h"
+
+namespace platform {
+
+using SceneId = int;  // a loaded scene's handle; see World
+
+inline constexpr std::string_view UNTAGGED = "Untagged";
+
+// An object in the scene: name, tag, layer, active flag, one Transform (always
+// its first component) and the components it owns. Created and destroyed through
+// the World.
+class Entity final : public Object {
+  public:
+    Entity(World& world, std::string name, SceneId scene);
+    ~Entity() override;
+
+    std::string_view TypeName() const override { return "Entity"; }
+
+    World& GetWorld() const { return *world_; }
+    Transform& GetTransform() const { return *transform_; }
+    SceneId Scene() const { return scene_; }
+
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    int Layer() const { return layer_; }
+    // 0 to 31; anything else is refused with a logged error.
+    void SetLayer(int layer);
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // Creates a component of type T on this entity. On an active entity its
+    // creation and enable hooks run before this returns (or when the scene being
+    // built or the copy being made is complete).
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // This entity first, then its ancestors. Inactive entities are skipped unless asked.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    // This entity first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    std::size_t ComponentCount() const { return components_.size(); }
+    Component& ComponentAt(std::size_t index) const { return *components_[index]; }
+
+    bool Destroying() const { return destroying_; }
+
+    // Used by the runtime and the type registry to attach a component made by a factory.
+    Component& AttachComponent(std::unique_ptr<Component> component, const void* typeKey,
+                               std::uint8_t hooks, const TypeInfo* type);
+
+  private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+
+    template <class T>
+    static T* Match(Component* c) {
+        if (c->destroying_) return nullptr;
+        if (c->typeKey_ == detail::TypeKeyOf<T>()) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>) {
+            return nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+    // The exact type is the common query: a pass of pointer comparisons first,
+    // then a pass of casts for a base class or an interface.
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& c : components_)
+            if (c->typeKey_ == detail::TypeKeyOf<T>() && !c->destroying_) return static_cast<T*>(c.get());
+        if constexpr (!std::is_final_v<T>) {
+            for (const auto& c : components_)
+                if (!c->destroying_)
+                    if (T* match = dynamic_cast<T*>(c.get())) return match;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <class T>
+    T* FindInChildren(bool includeInactive) const;
+
+    World* world_;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string tag_{UNTAGGED};
+    int layer_ = 0;
+    SceneId scene_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+};
+
+}  // namespace platform
+
+#include "platform/core/entity_inl.h"

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+
+namespace platform {
+
+enum class Space { Self, World };
+
+// Position, rotation and scale of an entity, relative to its parent.
+// World matrix = parent's world matrix * T(local position) * R(local rotation) * S(local scale).
+// Every entity has exactly one, as its first component; it cannot be removed.
+class Transform : public Component {
+  public:
+    Transform() = default;
+    ~Transform() override = default;
+
+    std::string_view TypeName() const override { return "Transform"; }
+
+    // ---- local values ----
+    const Vector3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& position);
+    const Quaternion& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& rotation);
+    const Vector3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& scale);
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
+
+    // ---- world values ----
+    Vector3 Position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
+    // The world scale as the product of the scales up the chain (exact without
+    // rotated, non-uniformly scaled ancestors).
+    Vector3 LossyScale() const;
+
+    // ---- axes ----
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    // These replace the rotation; the previous rotation is not kept.
+    void SetRight(const Vector3& direction);
+    void SetUp(const Vector3& direction);
+    void SetForward(const Vector3& direction);
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+
+    // Points use the full matrix, directions the rotation only, vectors rotation and scale.
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    Vector3 TransformDirection(const Vector3& direction) const;
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    Vector3 TransformVector(const Vector3& vector) const;
+    Vector3 InverseTransformVector(const Vector3& vector) const;
+
+    // ---- movement ----
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerAngles, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    // Nothing changes when the target is the position itself.
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::Up());
+
+    // ---- hierarchy ----
+    Transform* Parent() const { return parent_; }
+    // Keeps the world position, rotation and scale unless asked not to, in which
+    // case the local values are kept. A parent in another scene moves the entity
+    // into that scene. Making an entity its own ancestor is refused (logged).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    std::size_t ChildCount() const { return children_.size(); }
+    Transform& GetChild(std::size_t index) const { return *children_[index]; }
+    const std::vector<Transform*>& Children() const { return children_; }
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+    std::size_t SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    // A descendant by name or by a "child/grandchild" path; null when none.
+    Transform* Find(std::string_view path) const;
+
+    // Set when this transform or an ancestor moves; cleared by whoever reads it
+    // (the physics runtime re-synchronises only changed colliders).
+    bool HasChanged() const { return hasChanged_; }
+    void SetHasChanged(bool changed) { hasChanged_ = changed; }
+
+  private:
+    friend class World;
+    friend class Entity;
+
+    void MarkChanged();
+    void DetachFromParent();
+
+    Vector3 localPosition_{0.0f, 0.0f, 0.0f};
+    Quaternion localRotation_ = Quaternion::Identity();
+    Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    bool hasChanged_ = true;
+};
+
+}  // namespace platform

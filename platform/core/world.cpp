@@ -1,0 +1,551 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view TRANSFORM_DESTROY =
+    "A Transform can't be destroyed on its own; destroy its entity instead.";
+
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+
+void RemoveDead(std::vector<Component*>& list) {
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](Component* c) { return c->Destroying(); }),
+        list.end());
+}
+
+}  // namespace
+
+World::World() {
+    LiveWorlds().push_back(this);
+}
+
+World::~World() {
+    for (WorldSystem* system : std::vector<WorldSystem*>(systems_))
+        system->OnShutdown(*this);
+    // Quitting destroys everything that is left, with its disable and destroy hooks.
+    ++deferHooks_;  // nothing created from a destroy hook runs hooks any more
+    for (Entity* root : AllEntities())
+        if (root->GetTransform().Parent() == nullptr) DestroyEntityTree(*root);
+    entities_.clear();
+    systems_.clear();
+    // Services go last, in reverse order of creation, after everything that used them.
+    while (!services_.empty())
+        services_.pop_back();
+    auto& worlds = LiveWorlds();
+    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
+}
+
+World* World::Current() {
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
+
+// ---------------------------------------------------------------- frames
+
+void World::Step(double unscaledDelta) {
+    if (inFrame_) {
+        Log::Error("World::Step was called from inside a frame; the call is ignored.");
+        return;
+    }
+    inFrame_ = true;
+    time_.Advance(unscaledDelta);
+    // Waits begun in this frame's hooks are timed from this frame's clock.
+    const TaskClock clock{static_cast<std::int64_t>(time_.FrameCount()),
+                          time_.TimeSinceStartExact(), time_.UnscaledTimeSinceStartExact()};
+    tasks_.SetClock(clock);
+
+    RunStarts();
+    RunList(updaters_, &Component::OnUpdate);
+    tasks_.Step(clock);
+    RunList(afterUpdaters_, &Component::OnAfterUpdate);
+    RunList(guiPasses_, &Component::OnGui);
+    EndOfFrame();
+    inFrame_ = false;
+
+    for (WorldSystem* system : std::vector<WorldSystem*>(systems_))
+        system->OnPhysicsStep(*this);
+}
+
+void World::Run(int frames, double unscaledDelta) {
+    for (int i = 0; i < frames; ++i)
+        Step(unscaledDelta);
+}
+
+void World::RunStarts() {
+    // Starts may create and enable further components; they start in this same
+    // pass, before their first per-frame step.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        c->startQueued_ = false;
+        if (c->destroying_ || c->started_ || !c->active_) continue;
+        c->started_ = true;
+        if (c->hooks_ & HOOK_UPDATE) updaters_.push_back(c);
+        if (c->hooks_ & HOOK_AFTER_UPDATE) afterUpdaters_.push_back(c);
+        if (c->hooks_ & HOOK_GUI) guiPasses_.push_back(c);
+        Guarded(*c, [c] { c->OnStart(); });
+    }
+    startQueue_.clear();
+}
+
+void World::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
+    // Components started during this pass are appended at the end of the start
+    // phase only, so the size is fixed here; destroyed ones stay in place, inactive,
+    // until the sweep at the end of the frame.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c->active_) continue;
+        Guarded(*c, [c, hook] { (c->*hook)(); });
+    }
+}
+
+void World::EndOfFrame() {
+    const double now = time_.TimeSinceStartExact();
+    if (!delayedDestroy_.empty()) {
+        std::vector<DelayedDestroy> waiting;
+        for (const DelayedDestroy& d : delayedDestroy_) {
+            if (d.dueTime <= now) {
+                pendingDestroy_.push_back(d.id);
+            } else {
+                waiting.push_back(d);
+            }
+        }
+        delayedDestroy_ = std::move(waiting);
+    }
+    // Destroy hooks may destroy more; those go in this same pass.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
+        if (Object* o = Object::Find(pendingDestroy_[i])) DestroyObject(*o);
+    pendingDestroy_.clear();
+
+    if (requestedLoad_) {
+        const int index = *requestedLoad_;
+        requestedLoad_.reset();
+        PerformSceneLoad(index);
+    }
+    for (WorldSystem* system : std::vector<WorldSystem*>(systems_))
+        system->OnEndOfFrame(*this);
+    Sweep();
+}
+
+// ---------------------------------------------------------------- entities
+
+Entity& World::CreateEntity(std::string name) {
+    entities_.push_back(std::make_unique<Entity>(*this, std::move(name), activeScene_.id));
+    return *entities_.back();
+}
+
+void World::Destroy(Object* object, float delay) {
+    if (object == nullptr || !Object::IsAlive(object->Id())) return;
+    if (!(delay > 0.0f)) {
+        // Between frames the request waits for the end of the next frame.
+        pendingDestroy_.push_back(object->Id());
+        return;
+    }
+    delayedDestroy_.push_back(
+        {time_.TimeSinceStartExact() + static_cast<double>(delay), object->Id()});
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (object == nullptr || !Object::IsAlive(object->Id())) return;
+    DestroyObject(*object);
+}
+
+void World::DestroyObject(Object& object) {
+    if (auto* entity = dynamic_cast<Entity*>(&object)) {
+        DestroyEntityTree(*entity);
+    } else if (auto* transform = dynamic_cast<Transform*>(&object)) {
+        Log::Error(TRANSFORM_DESTROY, transform);
+    } else if (auto* component = dynamic_cast<Component*>(&object)) {
+        DestroyComponent(*component);
+    }
+}
+
+void World::CollectSubtree(Entity& entity, std::vector<Entity*>& out) const {
+    out.push_back(&entity);
+    for (Transform* child : entity.GetTransform().Children())
+        CollectSubtree(child->GetEntity(), out);
+}
+
+void World::DestroyEntityTree(Entity& entity) {
+    if (entity.destroying_) return;
+    std::vector<Entity*> subtree;
+    CollectSubtree(entity, subtree);
+    for (Entity* e : subtree)
+        e->destroying_ = true;
+    // Disable hooks of the whole tree first, then destroy hooks, parents before children.
+    for (Entity* e : subtree) {
+        for (std::size_t i = 0; i < e->components_.size(); ++i) {
+            Component& c = *e->components_[i];
+            tasks_.StopAll(c.Id());
+            Deactivate(c);
+        }
+    }
+    for (Entity* e : subtree) {
+        for (std::size_t i = 0; i < e->components_.size(); ++i) {
+            Component& c = *e->components_[i];
+            if (c.destroying_) continue;
+            c.destroying_ = true;
+            if (c.created_) Guarded(c, [&c] { c.OnDestroy(); });
+        }
+    }
+    entity.GetTransform().DetachFromParent();
+    for (Entity* e : subtree) {
+        e->activeInHierarchy_ = false;
+        for (auto& c : e->components_) {
+            c->destroying_ = true;
+            c->active_ = false;
+            c->Invalidate();
+        }
+        e->Invalidate();
+    }
+    dirtyLists_ = true;
+}
+
+void World::DestroyComponent(Component& component) {
+    if (component.destroying_) return;
+    component.destroying_ = true;
+    tasks_.StopAll(component.Id());
+    if (component.active_) {
+        component.active_ = false;
+        Guarded(component, [&component] { component.OnDisable(); });
+    }
+    if (component.created_) Guarded(component, [&component] { component.OnDestroy(); });
+    component.Invalidate();
+    entitiesWithDeadComponents_.push_back(component.entity_);
+    dirtyLists_ = true;
+}
+
+void World::Sweep() {
+    if (!dirtyLists_) return;
+    dirtyLists_ = false;
+    RemoveDead(updaters_);
+    RemoveDead(afterUpdaters_);
+    RemoveDead(guiPasses_);
+    RemoveDead(startQueue_);
+    RemoveDead(pendingCreate_);
+    for (Entity* e : entitiesWithDeadComponents_) {
+        if (e->destroying_) continue;  // freed whole below
+        auto& list = e->components_;
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [](const std::unique_ptr<Component>& c) { return c->destroying_; }),
+            list.end());
+    }
+    entitiesWithDeadComponents_.clear();
+    entities_.erase(std::remove_if(entities_.begin(), entities_.end(),
+                                   [](const std::unique_ptr<Entity>& e) { return e->destroying_; }),
+                    entities_.end());
+}
+
+Entity& World::CreateTemplate(std::string name) {
+    entities_.push_back(std::make_unique<Entity>(*this, std::move(name), templateScene_.id));
+    Entity& e = *entities_.back();
+    e.activeInHierarchy_ = false;
+    return e;
+}
+
+Entity& World::Instantiate(const Entity& original, Transform* parent) {
+    return InstantiateImpl(original, nullptr, nullptr, parent);
+}
+
+Entity& World::Instantiate(const Entity& original, const Vector3& position,
+                           const Quaternion& rotation, Transform* parent) {
+    return InstantiateImpl(original, &position, &rotation, parent);
+}
+
+Entity& World::CloneTree(const Entity& original, Transform* parent, CloneMap& map,
+                         std::vector<std::pair<const Component*, Component*>>& copies) {
+    entities_.push_back(std::make_unique<Entity>(*this, original.Name(), activeScene_.id));
+    Entity& copy = *entities_.back();
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    Transform& t = copy.GetTransform();
+    const Transform& source = original.GetTransform();
+    t.localPosition_ = source.localPosition_;
+    t.localRotation_ = source.localRotation_;
+    t.localScale_ = source.localScale_;
+    if (parent != nullptr) {
+        t.parent_ = parent;
+        parent->children_.push_back(&t);
+        copy.scene_ = parent->GetEntity().scene_;
+    }
+    copy.activeInHierarchy_ = copy.activeSelf_ && copy.scene_ != templateScene_.id &&
+                              (parent == nullptr || parent->GetEntity().activeInHierarchy_);
+    map.Add(original, copy);
+    map.Add(source, t);
+    for (std::size_t i = 1; i < original.components_.size(); ++i) {
+        const Component& c = *original.components_[i];
+        if (c.destroying_) continue;
+        if (c.type_ == nullptr || !c.type_->create) {
+            Log::Error("A component of type '" + std::string(c.TypeName()) +
+                           "' can't be copied: its type has no factory.",
+                       &c);
+            continue;
+        }
+        std::unique_ptr<Component> made = c.type_->create();
+        made->enabled_ = c.enabled_;
+        Component& attached =
+            copy.AttachComponent(std::move(made), c.type_->typeKey, c.type_->hooks, c.type_);
+        map.Add(c, attached);
+        copies.emplace_back(&c, &attached);
+    }
+    for (const Transform* child : source.children_)
+        if (!child->GetEntity().destroying_) CloneTree(child->GetEntity(), &t, map, copies);
+    return copy;
+}
+
+Entity& World::InstantiateImpl(const Entity& original, const Vector3* position,
+                               const Quaternion* rotation, Transform* parent) {
+    BeginDeferHooks();
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> copies;
+    Entity& root = CloneTree(original, nullptr, map, copies);
+    // Fields are copied once the whole copy exists, so that references inside the
+    // template find their counterparts.
+    for (const auto& [source, copy] : copies)
+        CopyFields(*source->type_, *copy, *source, map);
+    Transform& t = root.GetTransform();
+    if (parent != nullptr) t.SetParent(parent, false);
+    if (position != nullptr) t.SetPosition(*position);
+    if (rotation != nullptr) t.SetRotation(*rotation);
+    t.MarkChanged();
+    EndDeferHooks();
+    return root;
+}
+
+void World::KeepAcrossLoads(Entity& entity) {
+    std::vector<Entity*> subtree;
+    CollectSubtree(entity.GetTransform().Root().GetEntity(), subtree);
+    for (Entity* e : subtree)
+        e->scene_ = keptScene_.id;
+}
+
+std::vector<Entity*> World::AllEntities() const {
+    std::vector<Entity*> out;
+    out.reserve(entities_.size());
+    for (const auto& e : entities_)
+        if (!e->destroying_) out.push_back(e.get());
+    return out;
+}
+
+std::vector<Entity*> World::RootEntities(SceneId scene) const {
+    std::vector<Entity*> out;
+    for (const auto& e : entities_)
+        if (!e->destroying_ && e->scene_ == scene && e->GetTransform().Parent() == nullptr)
+            out.push_back(e.get());
+    return out;
+}
+
+Entity* World::FindWithTag(std::string_view tag) const {
+    for (const auto& e : entities_)
+        if (!e->destroying_ && e->activeInHierarchy_ && e->tag_ == tag) return e.get();
+    return nullptr;
+}
+
+std::vector<Entity*> World::FindEntitiesWithTag(std::string_view tag) const {
+    std::vector<Entity*> out;
+    for (const auto& e : entities_)
+        if (!e->destroying_ && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e.get());
+    return out;
+}
+
+Entity* World::Find(std::string_view nameOrPath) const {
+    const auto slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        for (const auto& e : entities_)
+            if (!e->destroying_ && e->activeInHierarchy_ && e->Name() == nameOrPath) return e.get();
+        return nullptr;
+    }
+    const std::string_view rootName = nameOrPath.substr(0, slash);
+    for (const auto& e : entities_) {
+        if (e->destroying_ || e->GetTransform().Parent() != nullptr || e->Name() != rootName)
+            continue;
+        if (Transform* t = e->GetTransform().Find(nameOrPath.substr(slash + 1)))
+            if (t->GetEntity().activeInHierarchy_) return &t->GetEntity();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- hooks
+
+void World::OnComponentAttached(Component& component) {
+    if (deferHooks_ > 0) {
+        pendingCreate_.push_back(&component);
+    } else if (component.entity_->activeInHierarchy_) {
+        CreateAndEnable(component);
+    }
+}
+
+void World::EndDeferHooks() {
+    if (deferHooks_ == 0 || --deferHooks_ > 0) return;
+    // Hooks may create more components, which then run theirs at once.
+    std::vector<Component*> pending;
+    pending.swap(pendingCreate_);
+    for (Component* c : pending)
+        if (!c->destroying_ && c->entity_->activeInHierarchy_) CreateAndEnable(*c);
+}
+
+void World::CreateAndEnable(Component& c) {
+    if (c.destroying_ || c.created_) return;
+    c.created_ = true;
+    Guarded(c, [&c] { c.OnCreate(); });
+    if (!c.destroying_ && c.enabled_ && c.entity_->activeInHierarchy_) Activate(c);
+}
+
+void World::Activate(Component& c) {
+    if (c.active_ || c.destroying_) return;
+    c.active_ = true;
+    Guarded(c, [&c] { c.OnEnable(); });
+    if (!c.started_ && !c.startQueued_ && !c.destroying_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void World::Deactivate(Component& c) {
+    if (!c.active_) return;
+    c.active_ = false;
+    Guarded(c, [&c] { c.OnDisable(); });
+}
+
+void World::OnEnabledChanged(Component& c) {
+    if (!c.created_ || c.destroying_) return;
+    if (c.enabled_ && c.entity_->activeInHierarchy_) {
+        Activate(c);
+    } else if (!c.enabled_) {
+        Deactivate(c);
+    }
+}
+
+void World::RefreshActivity(Entity& entity) {
+    if (entity.destroying_) return;
+    const Transform* parent = entity.GetTransform().Parent();
+    const bool active = entity.activeSelf_ && entity.scene_ != templateScene_.id &&
+                        (parent == nullptr || parent->GetEntity().activeInHierarchy_);
+    if (active == entity.activeInHierarchy_) return;
+    entity.activeInHierarchy_ = active;
+    const Ref<Entity> self(entity);
+    for (std::size_t i = 0; i < entity.components_.size() && self; ++i) {
+        Component& c = *entity.components_[i];
+        if (c.destroying_) continue;
+        if (active) {
+            if (!c.created_) {
+                if (deferHooks_ > 0) {
+                    pendingCreate_.push_back(&c);
+                } else {
+                    CreateAndEnable(c);
+                }
+            } else if (c.enabled_) {
+                Activate(c);
+            }
+        } else {
+            tasks_.StopAll(c.Id());
+            Deactivate(c);
+        }
+    }
+    if (!self) return;
+    // Hooks may re-parent or destroy children: walk references to a snapshot.
+    std::vector<Ref<Entity>> children;
+    for (Transform* child : entity.GetTransform().Children())
+        children.emplace_back(child->GetEntity());
+    for (const Ref<Entity>& child : children)
+        if (Entity* e = child.TryGet()) RefreshActivity(*e);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::AddScene(std::string name, SceneBuilder builder) {
+    buildList_.push_back({std::move(name), std::move(builder)});
+}
+
+std::optional<int> World::BuildIndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::string_view World::SceneNameAt(int buildIndex) const {
+    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= buildList_.size()) return {};
+    return buildList_[static_cast<std::size_t>(buildIndex)].name;
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= buildList_.size()) {
+        std::string text = "Scene with build index ";
+        text += std::to_string(buildIndex);
+        text += " couldn't be loaded: the build list has ";
+        text += std::to_string(buildList_.size());
+        text += " scenes.";
+        Log::Error(text);
+        return;
+    }
+    if (inFrame_ || loading_) {
+        requestedLoad_ = buildIndex;  // the last request of a frame wins
+    } else {
+        PerformSceneLoad(buildIndex);
+        Sweep();
+    }
+}
+
+void World::LoadScene(std::string_view name) {
+    const std::optional<int> index = BuildIndexOf(name);
+    if (!index) {
+        std::string text = "Scene '";
+        text += name;
+        text += "' couldn't be loaded: it is not in the build list.";
+        Log::Error(text);
+        return;
+    }
+    LoadScene(*index);
+}
+
+void World::PerformSceneLoad(int buildIndex) {
+    loading_ = true;
+    for (WorldSystem* system : std::vector<WorldSystem*>(systems_))
+        system->OnSceneUnloading(*this);
+    for (Entity* root : AllEntities())
+        if (root->scene_ == activeScene_.id && root->GetTransform().Parent() == nullptr)
+            DestroyEntityTree(*root);
+    // Deferred destructions of the old scene are moot; kept objects' requests stay.
+    const BuildEntry& entry = buildList_[static_cast<std::size_t>(buildIndex)];
+    activeScene_ = Scene{nextSceneId_++, entry.name, buildIndex};
+    BeginDeferHooks();
+    if (entry.builder) {
+        try {
+            entry.builder(*this);
+        } catch (const std::exception& e) {
+            std::string text = "Building scene '";
+            text += entry.name;
+            text += "' failed: ";
+            text += e.what();
+            Log::Error(text);
+        }
+    }
+    EndDeferHooks();
+    // A load requested by a listener waits for the end of the next frame.
+    sceneLoaded_.Invoke(activeScene_);
+    loading_ = false;
+}
+
+// ---------------------------------------------------------------- systems
+
+void World::AddSystem(WorldSystem* system) {
+    if (system != nullptr && std::find(systems_.begin(), systems_.end(), system) == systems_.end())
+        systems_.push_back(system);
+}
+
+void World::RemoveSystem(WorldSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// Template members of World; included by world.h.
+
+#include <exception>
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+template <class F>
+void World::Guarded(Component& context, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(e.what(), &context);
+    } catch (...) {
+        Log::Error("A hook raised an error that is not an exception.", &context);
+    }
+}
+
+template <class T>
+T* World::FindService() const {
+    for (const ServiceSlot& slot : services_)
+        if (slot.key == detail::TypeKeyOf<T>()) return static_cast<T*>(slot.service.get());
+    return nullptr;
+}
+
+template <class T>
+T& World::GetService() {
+    if (T* existing = FindService<T>()) return *existing;
+    auto service = std::make_shared<T>(*this);
+    T& ref = *service;
+    services_.push_back({detail::TypeKeyOf<T>(), std::move(service)});
+    if constexpr (std::is_base_of_v<WorldSystem, T>) AddSystem(&ref);
+    return ref;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& e : entities_) {
+        if (e->destroying_ || !e->activeInHierarchy_) continue;
+        for (const auto& c : e->components_)
+            if (T* match = Entity::Match<T>(c.get())) out.push_back(match);
+    }
+    return out;
+}
+
+template <class T>
+T* World::FindObjectOfType() const {
+    for (const auto& e : entities_) {
+        if (e->destroying_ || !e->activeInHierarchy_) continue;
+        if (T* match = e->GetComponent<T>()) return match;
+    }
+    return nullptr;
+}
+
+template <class T>
+T& World::Instantiate(const T& originalComponent, const Vector3& position,
+                      const Quaternion& rotation) {
+    Entity& copy = Instantiate(originalComponent.GetEntity(), position, rotation);
+    // The counterpart is the component at the same index on the copied entity.
+    const Entity& source = originalComponent.GetEntity();
+    for (std::size_t i = 0; i < source.ComponentCount(); ++i)
+        if (&source.ComponentAt(i) == &originalComponent)
+            return static_cast<T&>(copy.ComponentAt(i));
+    return *copy.GetComponent<T>();
+}
+
+}  // namespace platform

@@ -1,0 +1,300 @@
+#include "platform/core/world.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+// Records every hook it receives, in order, into a shared journal.
+struct Journal {
+    std::vector<std::string> lines;
+    void Add(const std::string& who, const char* what) { lines.push_back(who + "." + what); }
+};
+
+struct Probe : Component {
+    Journal* journal = nullptr;
+    std::string label;
+    bool throwOnUpdate = false;
+
+    void Say(const char* what) {
+        if (journal != nullptr) journal->Add(label, what);
+    }
+    void OnCreate() override { Say("create"); }
+    void OnEnable() override { Say("enable"); }
+    void OnStart() override { Say("start"); }
+    void OnUpdate() override {
+        Say("update");
+        if (throwOnUpdate) throw std::runtime_error("probe failed");
+    }
+    void OnAfterUpdate() override { Say("after"); }
+    void OnGui() override { Say("gui"); }
+    void OnDisable() override { Say("disable"); }
+    void OnDestroy() override { Say("destroy"); }
+};
+
+struct Holder : Component {
+    Ref<Transform> target;
+    Ref<Holder> other;
+    Ref<Entity> entity;
+    std::vector<Ref<Transform>> many;
+    float speed = 1.5f;
+    std::string title = "untitled";
+
+    static void Describe(TypeBuilder& t) {
+        t.Field("target", &Holder::target)
+            .Field("other", &Holder::other)
+            .Field("entity", &Holder::entity)
+            .Field("many", &Holder::many)
+            .Field("speed", &Holder::speed)
+            .Field("title", &Holder::title);
+    }
+};
+
+class WorldTest : public ::testing::Test {
+  protected:
+    static constexpr double FRAME = 0.02;
+
+    Probe& AddProbe(Entity& e, const std::string& label) {
+        Probe& p = e.AddComponent<Probe>();
+        p.journal = &journal;
+        p.label = label;
+        return p;
+    }
+    // Hooks run inside AddComponent on an active entity, before the journal is
+    // attached, so tests that look at creation build their probes in a scene.
+    void LoadSceneWith(std::function<void(World&)> build) {
+        world.AddScene("scene", std::move(build));
+        world.LoadScene("scene");
+    }
+
+    CaptureLogSink log;
+    Journal journal;
+    World world;
+};
+
+TEST_F(WorldTest, SceneLoadRunsCreationAndEnableBeforeLoadedNotificationAndStartsBeforeFirstFrame) {
+    ScopedConnection loaded = world.SceneLoaded().Subscribe(
+        [this](const Scene& s) { journal.lines.push_back("loaded " + s.name); });
+    LoadSceneWith([this](World& w) {
+        Entity& a = w.CreateEntity("a");
+        AddProbe(a, "a");
+        Entity& b = w.CreateEntity("b");
+        AddProbe(b, "b").SetEnabled(false);
+        journal.lines.push_back("built");
+    });
+    world.Step(FRAME);
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"built", "a.create", "a.enable", "b.create", "loaded scene",
+                                        "a.start", "a.update", "a.after", "a.gui"}));
+}
+
+TEST_F(WorldTest, DisabledComponentStartsWhenFirstEnabledAndInactiveEntityCreatesOnActivation) {
+    Probe* late = nullptr;
+    Entity* sleeping = nullptr;
+    LoadSceneWith([&](World& w) {
+        late = &AddProbe(w.CreateEntity("late"), "late");
+        late->SetEnabled(false);
+        sleeping = &w.CreateEntity("sleeping");
+        sleeping->SetActive(false);
+        AddProbe(*sleeping, "sleeping");
+    });
+    world.Step(FRAME);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"late.create"}));
+    journal.lines.clear();
+
+    late->SetEnabled(true);
+    sleeping->SetActive(true);
+    world.Step(FRAME);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{
+                                 "late.enable", "sleeping.create", "sleeping.enable", "late.start",
+                                 "sleeping.start", "late.update", "sleeping.update", "late.after",
+                                 "sleeping.after", "late.gui", "sleeping.gui"}));
+}
+
+TEST_F(WorldTest, DeactivatingAParentDisablesTheWholeTreeAndStopsFrameSteps) {
+    Entity& parent = world.CreateEntity("parent");
+    Entity& child = world.CreateEntity("child");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    AddProbe(parent, "p");
+    AddProbe(child, "c");
+    world.Step(FRAME);
+    journal.lines.clear();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    world.Step(FRAME);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"p.disable", "c.disable"}));
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 0u);
+}
+
+TEST_F(WorldTest, DeferredDestructionWaitsForTheEndOfTheFrameAndDelayedForItsTime) {
+    Entity& a = world.CreateEntity("a");
+    AddProbe(a, "a");
+    Entity& b = world.CreateEntity("b");
+    AddProbe(b, "b");
+    world.Step(FRAME);
+    journal.lines.clear();
+
+    Ref<Entity> refA(a);
+    Ref<Entity> refB(b);
+    world.Destroy(a);
+    EXPECT_TRUE(refA);  // still there until the end of the frame
+    world.Destroy(b, 0.05f);
+    world.Step(FRAME);
+    EXPECT_FALSE(refA);
+    EXPECT_TRUE(refB);
+    world.Step(FRAME);  // t = 0.06 - 0.02 = 0.04 since the request
+    EXPECT_TRUE(refB);
+    world.Step(FRAME);
+    EXPECT_FALSE(refB);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{
+                                 "a.update", "b.update", "a.after", "b.after", "a.gui", "b.gui",
+                                 "a.disable", "a.destroy", "b.update", "b.after", "b.gui",
+                                 "b.update", "b.after", "b.gui", "b.disable", "b.destroy"}));
+}
+
+TEST_F(WorldTest, ImmediateDestructionOfItselfInsideAHookIsSafe) {
+    struct SelfDestroyer : Component {
+        void OnUpdate() override { GetWorld().DestroyImmediate(GetEntity()); }
+    };
+    Entity& e = world.CreateEntity("doomed");
+    Entity& child = world.CreateEntity("child");
+    child.GetTransform().SetParent(&e.GetTransform());
+    e.AddComponent<SelfDestroyer>();
+    Ref<Entity> childRef(child);
+    world.Step(FRAME);
+    EXPECT_FALSE(childRef);
+    world.Step(FRAME);
+    EXPECT_EQ(world.AllEntities().size(), 0u);
+}
+
+TEST_F(WorldTest, AThrowingHookIsLoggedWithItsComponentAndTheFrameGoesOn) {
+    Entity& a = world.CreateEntity("a");
+    AddProbe(a, "a").throwOnUpdate = true;
+    Entity& b = world.CreateEntity("b");
+    AddProbe(b, "b");
+    world.Step(FRAME);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Records()[0].text, "probe failed");
+    EXPECT_EQ(log.Records()[0].contextName, "a");
+    EXPECT_EQ(log.Records()[0].contextType, "Probe");
+    EXPECT_EQ(journal.lines.back(), "b.gui");
+}
+
+TEST_F(WorldTest, UsingADeadReferenceInAHookIsAnErrorNotACrash) {
+    struct User : Component {
+        Ref<Transform> target;
+        void OnUpdate() override { target->SetPosition(Vector3(1, 2, 3)); }
+    };
+    Entity& gone = world.CreateEntity("gone");
+    User& user = world.CreateEntity("user").AddComponent<User>();
+    user.target = gone.GetTransform();
+    world.DestroyImmediate(gone);
+    world.Step(FRAME);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_NE(log.Records()[0].text.find("Transform"), std::string::npos);
+}
+
+TEST_F(WorldTest, InstantiateCopiesTheHierarchyAndRepointsInnerReferences) {
+    Entity& outside = world.CreateEntity("outside");
+    Entity& tmpl = world.CreateTemplate("turret");
+    Entity& barrel = world.CreateEntity("barrel");
+    barrel.GetTransform().SetParent(&tmpl.GetTransform());
+    barrel.GetTransform().SetLocalPosition(Vector3(0, 1, 0));
+    Holder& h = tmpl.AddComponent<Holder>();
+    Holder& inner = barrel.AddComponent<Holder>();
+    h.target = barrel.GetTransform();
+    h.other = inner;
+    h.entity = outside;
+    h.many = {barrel.GetTransform(), outside.GetTransform()};
+    h.speed = 7.0f;
+    h.title = "copied";
+    inner.SetEnabled(false);
+
+    Entity& copy = world.Instantiate(tmpl, Vector3(10, 0, 0), Quaternion::Identity());
+    EXPECT_EQ(copy.Name(), "turret");
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+    EXPECT_FALSE(tmpl.ActiveInHierarchy());
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 1u);
+    Transform& copiedBarrel = copy.GetTransform().GetChild(0);
+    Holder* ch = copy.GetComponent<Holder>();
+    ASSERT_NE(ch, nullptr);
+    EXPECT_EQ(ch->target.Get(), &copiedBarrel);
+    EXPECT_EQ(ch->other.Get(), copiedBarrel.GetEntity().GetComponent<Holder>());
+    EXPECT_FALSE(ch->other->Enabled());
+    EXPECT_EQ(ch->entity.Get(), &outside);
+    ASSERT_EQ(ch->many.size(), 2u);
+    EXPECT_EQ(ch->many[0].Get(), &copiedBarrel);
+    EXPECT_EQ(ch->many[1].Get(), &outside.GetTransform());
+    EXPECT_EQ(ch->speed, 7.0f);
+    EXPECT_EQ(ch->title, "copied");
+    EXPECT_EQ(copiedBarrel.Position(), Vector3(10, 1, 0));
+    // The template itself is never found nor run.
+    EXPECT_EQ(world.FindObjectsOfType<Holder>().size(), 2u);
+}
+
+TEST_F(WorldTest, SceneLoadReplacesTheSceneButKeepsKeptEntities) {
+    world.AddScene("first", [](World& w) {
+        w.CreateEntity("scenery");
+        Entity& keeper = w.CreateEntity("keeper");
+        w.KeepAcrossLoads(keeper);
+    });
+    world.AddScene("second", [](World& w) { w.CreateEntity("new"); });
+    world.LoadScene(0);
+    world.Step(FRAME);
+    world.LoadScene("second");  // between frames: at once
+    EXPECT_EQ(world.Find("scenery"), nullptr);
+    EXPECT_NE(world.Find("keeper"), nullptr);
+    EXPECT_NE(world.Find("new"), nullptr);
+    EXPECT_EQ(world.ActiveScene().name, "second");
+    EXPECT_EQ(world.ActiveScene().buildIndex, 1);
+
+    world.LoadScene(7);
+    world.LoadScene("nowhere");
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+TEST_F(WorldTest, FindsSeeOnlyActiveEntities) {
+    Entity& a = world.CreateEntity("a");
+    a.SetTag("Enemy");
+    Entity& b = world.CreateEntity("b");
+    b.SetTag("Enemy");
+    b.SetActive(false);
+    Probe& p = AddProbe(a, "a");
+    p.SetEnabled(false);
+    EXPECT_EQ(world.FindEntitiesWithTag("Enemy"), (std::vector<Entity*>{&a}));
+    EXPECT_EQ(world.FindObjectsOfType<Probe>(), (std::vector<Probe*>{&p}));
+    EXPECT_EQ(world.FindWithTag("Enemy"), &a);
+    EXPECT_EQ(world.Find("b"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+struct CountingService : WorldSystem {
+    explicit CountingService(World&) {}
+    int frames = 0;
+    void OnEndOfFrame(World&) override { ++frames; }
+};
+
+TEST(WorldServices, AServiceIsMadeOnceAndDrivenByTheFrameLoop) {
+    World world;
+    EXPECT_EQ(world.FindService<CountingService>(), nullptr);
+    CountingService& service = world.GetService<CountingService>();
+    EXPECT_EQ(&world.GetService<CountingService>(), &service);
+    world.Run(3, 0.02);
+    EXPECT_EQ(service.frames, 3);
+}
+
+}  // namespace
+}  // namespace platform
