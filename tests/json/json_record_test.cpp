@@ -197,6 +197,9 @@ TEST(JsonRecord, BadTextGivesAnErrorAndLeavesTheRecordAsItWas) {
         EXPECT_EQ(ToJson(setup), ONE_CONTROL);
         EXPECT_EQ(setup.Layouts[0].Data, shared);
     }
+    SetupData setup;
+    EXPECT_EQ(FromJson(R"({"Layouts":[{"Key":false}]})", setup)->ToString(),
+              "line 1, column 20 (byte 19) at /Layouts/0/Key: expected a string, found a bool");
 }
 
 TEST(JsonRecord, SharedRecords) {

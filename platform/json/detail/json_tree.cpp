@@ -43,7 +43,7 @@ namespace {
 // kept per thread. Small blocks are left to malloc, which reuses them well.
 constexpr std::size_t CACHE_MIN_SIZE = 64 * 1024;
 constexpr std::size_t CACHE_BLOCKS = 8;
-constexpr std::size_t CACHE_BYTES = 32 * 1024 * 1024;
+constexpr std::size_t CACHE_BYTES = 16 * 1024 * 1024;
 
 struct CachedBlock {
     std::byte* data;
