@@ -1,0 +1,18 @@
+#include "turret/cannon_controller.h"
+
+namespace turret {
+
+void CannonController::OnCreate() {
+    platform::Transform& own = GetTransform();
+    myTransform_ = own;
+    parentTransform_ = own.Parent() != nullptr ? own.Parent() : &own;
+    originalRotation_ = own.LocalRotation();
+    lastFrameRotation_ = originalRotation_;
+}
+
+void CannonController::SetTurretActor(ITurret& actor) {
+    turretActor_ = actor;
+    if (actor.AutoDisableControllers()) SetEnabled(false);
+}
+
+}  // namespace turret

@@ -1,0 +1,27 @@
+#include "turret/register_turret_types.h"
+
+#include "platform/core/reflection.h"
+#include "turret/area.h"
+#include "turret/body_controller.h"
+#include "turret/cannon_controller.h"
+#include "turret/cannon_info.h"
+#include "turret/less_life_targeting_priority.h"
+#include "turret/recoil_controller.h"
+#include "turret/stronger_targeting_priority.h"
+#include "turret/super_turret.h"
+
+namespace turret {
+
+void RegisterTurretTypes() {
+    using platform::TypeRegistry;
+    TypeRegistry::Register<SuperTurret>();
+    TypeRegistry::Register<Area>();
+    TypeRegistry::Register<BodyController>();
+    TypeRegistry::Register<CannonController>();
+    TypeRegistry::Register<RecoilController>();
+    TypeRegistry::Register<CannonInfo>();
+    TypeRegistry::Register<LessLifeTargetingPriority>();
+    TypeRegistry::Register<StrongerTargetingPriority>();
+}
+
+}  // namespace turret
