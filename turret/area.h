@@ -47,6 +47,8 @@ class Area : public platform::Component {
     void ReportExit(platform::Entity& target);
 
   private:
+    friend struct AreaTestAccess;  // until the physics runtime lands
+
     bool IsTagImportant(std::string_view newTag) const;
     const std::vector<std::string>* Tags() const;
 

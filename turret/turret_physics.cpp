@@ -33,9 +33,8 @@ void AddAreaTrigger(Entity& entity, Mode mode, float radius) {
     } else {
 #if TURRET_HAS_PHYSICS_3D
         auto& sphere = entity.AddComponent<platform::SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = radius;
-        sphere.OnValueChanged();
+        sphere.SetIsTrigger(true);
+        sphere.SetRadius(radius);
 #endif
     }
     (void)entity;
