@@ -1,5 +1,7 @@
 #include "turret/turret_physics.h"
 
+#include <chrono>
+
 #if __has_include("platform/physics/physics.h")
 #define TURRET_HAS_PHYSICS_3D 1
 #include "platform/physics/collider.h"
@@ -22,6 +24,34 @@ namespace turret::physics {
 
 using platform::Entity;
 using platform::Vector3;
+
+QueryTiming& Timing() {
+    static QueryTiming timing;
+    return timing;
+}
+
+namespace {
+// Adds the lifetime of the scope to the query timing when it is on.
+class TimedQuery {
+  public:
+    TimedQuery() : on_(Timing().enabled) {
+        if (on_) start_ = std::chrono::steady_clock::now();
+    }
+    ~TimedQuery() {
+        if (!on_) return;
+        QueryTiming& t = Timing();
+        ++t.queries;
+        t.seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    TimedQuery(const TimedQuery&) = delete;
+    TimedQuery& operator=(const TimedQuery&) = delete;
+
+  private:
+    bool on_;
+    std::chrono::steady_clock::time_point start_;
+};
+}  // namespace
 
 void AddAreaTrigger(Entity& entity, Mode mode, float radius) {
     if (mode == Mode::game2D) {
@@ -55,6 +85,7 @@ float AreaColliderRadius(const Entity& entity) {
 
 bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& center, float radius,
                            platform::LayerMask mask) {
+    const TimedQuery timed;
     if (mode == Mode::game2D) {
 #if TURRET_HAS_PHYSICS_2D
         const platform::Collider2D* own = target.GetComponent<platform::Collider2D>();
@@ -84,6 +115,7 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
 
 SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
                       const Vector3& direction, float maxDistance, platform::LayerMask mask) {
+    const TimedQuery timed;
     SightHit result;
     if (mode == Mode::game2D) {
 #if TURRET_HAS_PHYSICS_2D

@@ -3,6 +3,8 @@
 // trigger colliders, their radius, the overlap test that confirms a leave
 // report, and the line-of-sight ray.
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 #include "platform/core/layers.h"
@@ -34,6 +36,15 @@ struct SightHit {
 SightHit CastSightRay(platform::World& world, Mode mode, const platform::Vector3& origin,
                       const platform::Vector3& direction, float maxDistance,
                       platform::LayerMask mask);
+
+// Time spent in the queries above, for benchmarks that report the backend's
+// share of a frame. Off unless switched on; counts queries and seconds.
+struct QueryTiming {
+    bool enabled = false;
+    std::uint64_t queries = 0;
+    double seconds = 0.0;
+};
+QueryTiming& Timing();
 
 // The entity that carries a collider; null when it cannot be told.
 platform::Entity* EntityOf(platform::Collider& collider);
