@@ -104,8 +104,10 @@ void World::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c->active_) continue;
+        running_ = c;
         Guarded(*c, [c, hook] { (c->*hook)(); });
     }
+    running_ = nullptr;
 }
 
 void World::EndOfFrame() {

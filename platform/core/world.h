@@ -77,6 +77,10 @@ class World {
     // Runs `frames` frames of a fixed length (reproducible runs).
     void Run(int frames, double unscaledDelta);
     bool InFrame() const { return inFrame_; }
+    // The component whose per-frame, after-frame or GUI step is running; null
+    // outside those passes. Services that keep per-component state for calls
+    // made without a context (the immediate-mode GUI's depth and layout) use it.
+    Component* RunningComponent() const { return running_; }
 
     // ---- entities ----
     // A new active entity at the origin in the active scene (or in the scene being built).
@@ -231,6 +235,7 @@ class World {
 
     int deferHooks_ = 0;
     bool inFrame_ = false;
+    Component* running_ = nullptr;
     bool loading_ = false;
     bool dirtyLists_ = false;
 };

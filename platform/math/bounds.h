@@ -20,7 +20,9 @@ struct Bounds {
                point.z >= lo.z && point.z <= hi.z;
     }
     // Grows the box to hold the point.
-    constexpr void Encapsulate(const Vector3& point) { SetMinMax(Vector3::Min(Min(), point), Vector3::Max(Max(), point)); }
+    constexpr void Encapsulate(const Vector3& point) {
+        SetMinMax(Vector3::Min(Min(), point), Vector3::Max(Max(), point));
+    }
     constexpr void SetMinMax(const Vector3& min, const Vector3& max) {
         center = (min + max) * 0.5f;
         size = max - min;

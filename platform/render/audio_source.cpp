@@ -76,8 +76,8 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale) 
         Log::Warning(PLAY_INACTIVE, this);
         return;
     }
-    GetWorld().GetService<EffectsRecorder>().Record(EffectKind::AudioOneShot, this,
-                                                    played->Name(), volume * volumeScale);
+    GetWorld().GetService<EffectsRecorder>().Record(EffectKind::AudioOneShot, this, played->Name(),
+                                                    volume * volumeScale);
 }
 
 void AudioSource::OnEnable() {

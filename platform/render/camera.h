@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/math/bounds.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/ray.h"
 #include "platform/math/vector2.h"
@@ -25,20 +26,31 @@ class World;
 //   viewport points the same with x and y in 0..1 across the screen
 // Points in the camera's own plane (z = 0) have no perspective projection;
 // their x and y come out non-finite.
+//
+// The settings are public designer values that gameplay may change (a pinch
+// zoom). The conversions use each one brought into its range (a field of view
+// in (0, 180), a positive orthographic size, 0 < near < far), and a non-finite
+// one as its default, so that they always give a defined result; content that
+// sets a value outside its range is told so (OnValueChanged).
 class Camera : public Component {
   public:
     // Camera::Main is the first enabled camera, in creation order, on an active
     // entity with this tag.
     static constexpr std::string_view MAIN_CAMERA_TAG = "MainCamera";
 
+    static constexpr float DEFAULT_FIELD_OF_VIEW = 60.0f;
+    static constexpr float DEFAULT_ORTHOGRAPHIC_SIZE = 5.0f;
+    static constexpr float DEFAULT_NEAR_CLIP_PLANE = 0.3f;
+    static constexpr float DEFAULT_FAR_CLIP_PLANE = 1000.0f;
+
     // Vertical field of view in degrees, for a perspective camera; 0 < value < 180.
-    float fieldOfView = 60.0f;
+    float fieldOfView = DEFAULT_FIELD_OF_VIEW;
     bool orthographic = false;
     // Half the height of the view in world units, for an orthographic camera; > 0.
-    float orthographicSize = 5.0f;
+    float orthographicSize = DEFAULT_ORTHOGRAPHIC_SIZE;
     // Distances of the clip planes in front of the camera; 0 < near < far.
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
+    float nearClipPlane = DEFAULT_NEAR_CLIP_PLANE;
+    float farClipPlane = DEFAULT_FAR_CLIP_PLANE;
 
     static void Describe(TypeBuilder& t);
 
@@ -70,13 +82,26 @@ class Camera : public Component {
     }
     Ray ViewportPointToRay(const Vector3& viewportPoint) const;
 
+    // Whether some part of a world-space box may lie inside the view volume:
+    // false only when all of the box lies outside one of its six planes (a
+    // conservative test, as culling makes it). A non-finite box is not seen.
+    bool Sees(const Bounds& worldBounds) const;
+
     // Content set the fields: settings outside their ranges are reported.
     void OnValueChanged() override;
 
   private:
+    // The settings as the conversions use them (see the class comment).
+    struct View {
+        float fieldOfView;
+        float orthographicSize;
+        float nearClipPlane;
+        float farClipPlane;
+    };
+    View UsableView() const;
     // Half the view's width and height at one unit in front (perspective) or in
     // world units (orthographic).
-    Vector2 HalfExtents() const;
+    Vector2 HalfExtents(const View& view) const;
 };
 
 }  // namespace platform

@@ -15,8 +15,8 @@ struct DebugLine {
     Vector3 start;
     Vector3 end;
     Color color = Color::White();
-    float duration = 0.0f;  // seconds of unscaled time; 0 for this frame only
-    bool depthTest = true;  // hidden behind nearer geometry
+    float duration = 0.0f;    // seconds of unscaled time; 0 for this frame only
+    bool depthTest = true;    // hidden behind nearer geometry
     std::uint64_t frame = 0;  // the frame it was drawn in
     double time = 0.0;        // unscaled time when it was drawn
 };

@@ -17,9 +17,12 @@ constexpr std::string_view BAD_LOCK_MODE =
 
 std::string_view CursorLockModeName(CursorLockMode mode) {
     switch (mode) {
-        case CursorLockMode::None: return "None";
-        case CursorLockMode::Locked: return "Locked";
-        case CursorLockMode::Confined: return "Confined";
+        case CursorLockMode::None:
+            return "None";
+        case CursorLockMode::Locked:
+            return "Locked";
+        case CursorLockMode::Confined:
+            return "Confined";
     }
     return "Unknown";
 }

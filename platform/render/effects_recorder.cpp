@@ -10,19 +10,32 @@ namespace platform {
 
 std::string_view EffectKindName(EffectKind kind) {
     switch (kind) {
-        case EffectKind::ParticlePlay: return "ParticlePlay";
-        case EffectKind::ParticleStop: return "ParticleStop";
-        case EffectKind::LightOn: return "LightOn";
-        case EffectKind::LightOff: return "LightOff";
-        case EffectKind::AudioPlay: return "AudioPlay";
-        case EffectKind::AudioOneShot: return "AudioOneShot";
-        case EffectKind::AudioStop: return "AudioStop";
-        case EffectKind::RendererShown: return "RendererShown";
-        case EffectKind::RendererHidden: return "RendererHidden";
-        case EffectKind::CursorVisibility: return "CursorVisibility";
-        case EffectKind::CursorLock: return "CursorLock";
-        case EffectKind::QualityLevel: return "QualityLevel";
-        case EffectKind::ListenerVolume: return "ListenerVolume";
+        case EffectKind::ParticlePlay:
+            return "ParticlePlay";
+        case EffectKind::ParticleStop:
+            return "ParticleStop";
+        case EffectKind::LightOn:
+            return "LightOn";
+        case EffectKind::LightOff:
+            return "LightOff";
+        case EffectKind::AudioPlay:
+            return "AudioPlay";
+        case EffectKind::AudioOneShot:
+            return "AudioOneShot";
+        case EffectKind::AudioStop:
+            return "AudioStop";
+        case EffectKind::RendererShown:
+            return "RendererShown";
+        case EffectKind::RendererHidden:
+            return "RendererHidden";
+        case EffectKind::CursorVisibility:
+            return "CursorVisibility";
+        case EffectKind::CursorLock:
+            return "CursorLock";
+        case EffectKind::QualityLevel:
+            return "QualityLevel";
+        case EffectKind::ListenerVolume:
+            return "ListenerVolume";
     }
     return "Unknown";
 }

@@ -33,7 +33,9 @@ std::string_view EffectKindName(EffectKind kind);
 // One recorded effect. `detail` and `value` depend on the kind:
 //   AudioPlay, AudioStop      clip name; the source's volume
 //   AudioOneShot              clip name; the source's volume x the one-shot's scale
-//   ParticleStop              "disabled" when the stop came from disabling the system
+//   ParticlePlay              -; the system's scale
+//   ParticleStop              "disabled" when the stop came from disabling the system;
+//                             the system's scale
 //   LightOn, LightOff         -; the light's intensity
 //   CursorVisibility          -; 1 visible, 0 hidden
 //   CursorLock                lock mode name ("None", "Locked", "Confined")
@@ -43,8 +45,8 @@ struct EffectEvent {
     std::uint64_t frame = 0;  // Time::FrameCount() when it happened
     float time = 0.0f;        // scaled time since start
     EffectKind kind = EffectKind::ParticlePlay;
-    std::string objectName;     // the component's entity name; empty for world-wide settings
-    std::uint64_t objectId = 0; // Object::InstanceId(), 0 for world-wide settings
+    std::string objectName;      // the component's entity name; empty for world-wide settings
+    std::uint64_t objectId = 0;  // Object::InstanceId(), 0 for world-wide settings
     std::string detail;
     float value = 0.0f;
 

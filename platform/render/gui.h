@@ -24,10 +24,10 @@ class Gui {
     static void DrawTexture(const Rect& rect, const Ref<Texture2D>& texture,
                             ScaleMode scaleMode = ScaleMode::StretchToFill, bool alphaBlend = true);
 
-    // Tints every element drawn after it in this frame's GUI pass.
+    // Tints every element drawn after it, by any component, until it is set again.
     static Color GetColor();
     static void SetColor(const Color& color);
-    // Lower depths are drawn in front of higher ones.
+    // The calling component's depth; lower depths are drawn in front of higher ones.
     static int GetDepth();
     static void SetDepth(int depth);
 };

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/math/mathf.h"
 #include "platform/render/display.h"
 #include "platform/render/texture2d.h"
 
@@ -22,13 +23,38 @@ const std::vector<GuiCommand>& NoCommands() {
 
 std::string_view GuiCommandKindName(GuiCommandKind kind) {
     switch (kind) {
-        case GuiCommandKind::Label: return "Label";
-        case GuiCommandKind::Box: return "Box";
-        case GuiCommandKind::Button: return "Button";
-        case GuiCommandKind::TextField: return "TextField";
-        case GuiCommandKind::Texture: return "Texture";
+        case GuiCommandKind::Label:
+            return "Label";
+        case GuiCommandKind::Box:
+            return "Box";
+        case GuiCommandKind::Button:
+            return "Button";
+        case GuiCommandKind::TextField:
+            return "TextField";
+        case GuiCommandKind::Texture:
+            return "Texture";
     }
     return "Unknown";
+}
+
+std::string GuiCommand::ToString() const {
+    std::string out(GuiCommandKindName(kind));
+    out += " (";
+    out += Mathf::FloatToText(rect.x);
+    out += ", ";
+    out += Mathf::FloatToText(rect.y);
+    out += ", ";
+    out += Mathf::FloatToText(rect.width);
+    out += ", ";
+    out += Mathf::FloatToText(rect.height);
+    out += ") depth ";
+    out += std::to_string(depth);
+    out += " colour ";
+    out += color.ToString();
+    out += " '";
+    out += kind == GuiCommandKind::Texture ? textureName : text;
+    out += '\'';
+    return out;
 }
 
 bool GuiRecorder::IsCurrentFrame() const {
@@ -39,10 +65,32 @@ void GuiRecorder::Sync() {
     if (IsCurrentFrame()) return;
     frame_ = world_.GetTime().FrameCount();
     commands_.clear();
-    color_ = Color::White();
-    depth_ = 0;
-    layoutY_ = 0.0f;
+    // Drawers of destroyed components go; the anonymous slot stays.
+    std::erase_if(drawers_, [](const Drawer& d) {
+        return d.component != ObjectId{} && !Object::IsAlive(d.component);
+    });
     if (clickQueued_ && clickFrame_ < frame_) clickQueued_ = false;
+}
+
+ObjectId GuiRecorder::RunningId() const {
+    const Component* running = world_.RunningComponent();
+    return running != nullptr ? running->Id() : ObjectId{};
+}
+
+const GuiRecorder::Drawer* GuiRecorder::FindDrawer() const {
+    const ObjectId id = RunningId();
+    for (const Drawer& d : drawers_)
+        if (d.component == id) return &d;
+    return nullptr;
+}
+
+GuiRecorder::Drawer& GuiRecorder::CurrentDrawer() {
+    const ObjectId id = RunningId();
+    for (Drawer& d : drawers_)
+        if (d.component == id) return d;
+    Drawer& added = drawers_.emplace_back();
+    added.component = id;
+    return added;
 }
 
 const std::vector<GuiCommand>& GuiRecorder::Commands() const {
@@ -56,32 +104,29 @@ std::vector<GuiCommand> GuiRecorder::InDrawOrder() const {
     return out;
 }
 
-Color GuiRecorder::GetColor() const {
-    return IsCurrentFrame() ? color_ : Color::White();
-}
-
-void GuiRecorder::SetColor(const Color& color) {
-    Sync();
-    color_ = color;
-}
-
 int GuiRecorder::GetDepth() const {
-    return IsCurrentFrame() ? depth_ : 0;
+    const Drawer* drawer = FindDrawer();
+    return drawer != nullptr ? drawer->depth : 0;
 }
 
 void GuiRecorder::SetDepth(int depth) {
     Sync();
-    depth_ = depth;
+    CurrentDrawer().depth = depth;
 }
 
 GuiCommand& GuiRecorder::Add(GuiCommandKind kind, const Rect& rect, std::string_view text) {
     Sync();
+    const int depth = CurrentDrawer().depth;
     GuiCommand& command = commands_.emplace_back();
     command.kind = kind;
     command.rect = rect;
     command.text = std::string(text);
     command.color = color_;
-    command.depth = depth_;
+    command.depth = depth;
+    if (const Component* running = world_.RunningComponent()) {
+        command.source = running->Id();
+        command.sourceName = running->Name();
+    }
     return command;
 }
 
@@ -111,7 +156,7 @@ void GuiRecorder::DrawTexture(const Rect& rect, const Ref<Texture2D>& texture, S
                               bool alphaBlend) {
     const Texture2D* drawn = texture.TryGet();
     if (drawn == nullptr) {
-        Log::Error(TEXTURE_MISSING);
+        Log::Error(TEXTURE_MISSING, world_.RunningComponent());
         return;
     }
     GuiCommand& command = Add(GuiCommandKind::Texture, rect, {});
@@ -123,11 +168,17 @@ void GuiRecorder::DrawTexture(const Rect& rect, const Ref<Texture2D>& texture, S
 
 void GuiRecorder::LayoutLabel(std::string_view text) {
     Sync();
+    Drawer& drawer = CurrentDrawer();
+    if (drawer.layoutFrame != frame_) {
+        drawer.layoutFrame = frame_;
+        drawer.layoutY = 0.0f;
+    }
+    const float y = drawer.layoutY;
+    drawer.layoutY += LAYOUT_LINE_HEIGHT;
     const auto width = static_cast<float>(world_.GetService<Display>().Width());
     GuiCommand& command =
-        Add(GuiCommandKind::Label, Rect(0.0f, layoutY_, width, LAYOUT_LINE_HEIGHT), text);
+        Add(GuiCommandKind::Label, Rect(0.0f, y, width, LAYOUT_LINE_HEIGHT), text);
     command.automaticLayout = true;
-    layoutY_ += LAYOUT_LINE_HEIGHT;
 }
 
 void GuiRecorder::QueueClick(const Vector2& guiPoint) {

@@ -25,11 +25,14 @@ enum class ScaleMode : std::uint8_t { StretchToFill, ScaleAndCrop, ScaleToFit };
 // One immediate-mode GUI element as it was drawn. Rectangles are in GUI
 // pixels: origin at the top-left corner of the screen, x right, y down (screen
 // points have y up: a screen point's GUI y is the screen height minus its y).
+// Rectangles are kept as the caller gave them, non-finite ones included (a
+// point in the camera's own plane has no screen position); a runner skips those.
 struct GuiCommand {
     GuiCommandKind kind = GuiCommandKind::Label;
     Rect rect;
     std::string text;  // label text, box title, button caption or field text
-    // The GUI colour and depth in effect when it was drawn; a lower depth is in front.
+    // The GUI colour and the drawing component's depth when it was drawn; a
+    // lower depth is in front.
     Color color = Color::White();
     int depth = 0;
     bool automaticLayout = false;  // placed by GuiLayout rather than by the caller
@@ -39,15 +42,31 @@ struct GuiCommand {
     std::string textureName;
     ScaleMode scaleMode = ScaleMode::StretchToFill;
     bool alphaBlend = true;
+    // The component whose GUI step drew it; none for calls made outside one.
+    ObjectId source;
+    std::string sourceName;
+
+    // "Label (0, 10, 300, 50) depth 0 'Pres 1, 2 or 3'", for runners and failure messages.
+    std::string ToString() const;
 };
 
 // The world's immediate-mode GUI: the commands of the current frame's GUI pass,
 // for tests to assert on and a runner to draw. The list starts afresh with the
 // first GUI call of each frame, and a frame that draws nothing shows an empty
-// list. The GUI colour (white) and depth (0) are reset at the same moment; a
-// change lasts for the rest of that frame's GUI pass, later components included.
-// Automatic layout stacks its elements from the top-left corner, one row of
-// LAYOUT_LINE_HEIGHT pixels each, as wide as the screen.
+// list.
+//
+// State, as the engine keeps it:
+// - The GUI colour is global: it tints every element drawn after it is set, in
+//   later components and later frames too, until it is set again (a component
+//   that sets it and does not reset it tints what others draw next).
+// - The depth belongs to the component whose GUI step sets it and lasts until
+//   that component sets it again; every component starts at 0. The elements of
+//   a component carry the depth it had when it drew them.
+// - Automatic layout is per component as well: each component's elements of a
+//   frame stack from the top-left corner, one row of LAYOUT_LINE_HEIGHT pixels
+//   each, as wide as the screen.
+// The drawing component is World::RunningComponent(); calls made outside a GUI
+// step share one anonymous slot.
 //
 // Gui and GuiLayout give gameplay class-level access to the current world's
 // recorder; their hooks call them from OnGui.
@@ -62,8 +81,8 @@ class GuiRecorder {
     // Back to front: by depth, highest first, call order within a depth.
     std::vector<GuiCommand> InDrawOrder() const;
 
-    Color GetColor() const;
-    void SetColor(const Color& color);
+    Color GetColor() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
     int GetDepth() const;
     void SetDepth(int depth);
 
@@ -83,17 +102,27 @@ class GuiRecorder {
     void QueueClick(const Vector2& guiPoint);
 
   private:
+    // What a component keeps between its GUI steps.
+    struct Drawer {
+        ObjectId component;
+        int depth = 0;
+        std::uint64_t layoutFrame = 0;
+        float layoutY = 0.0f;
+    };
+
     bool IsCurrentFrame() const;
     // Starts the frame's list on the first call of a new frame.
     void Sync();
+    ObjectId RunningId() const;
+    const Drawer* FindDrawer() const;
+    Drawer& CurrentDrawer();
     GuiCommand& Add(GuiCommandKind kind, const Rect& rect, std::string_view text);
 
     World& world_;
     std::uint64_t frame_ = 0;
     std::vector<GuiCommand> commands_;
+    std::vector<Drawer> drawers_;
     Color color_ = Color::White();
-    int depth_ = 0;
-    float layoutY_ = 0.0f;
     bool clickQueued_ = false;
     std::uint64_t clickFrame_ = 0;
     Vector2 clickPoint_;

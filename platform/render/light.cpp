@@ -7,7 +7,9 @@
 namespace platform {
 
 void Light::Describe(TypeBuilder& t) {
-    t.Field("color", &Light::color).Field("intensity", &Light::intensity).Field("range", &Light::range);
+    t.Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range);
 }
 
 void Light::OnEnable() {

@@ -1,9 +1,13 @@
 #include "platform/render/particle_system.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
+#include "platform/math/mathf.h"
 #include "platform/render/effects_recorder.h"
 
 namespace platform {
@@ -13,6 +17,16 @@ constexpr std::string_view PLAY_INACTIVE =
     "ParticleSystem.Play was called on a particle system that is inactive or disabled; it does "
     "not play.";
 constexpr std::string_view STOPPED_BY_DISABLE = "disabled";
+constexpr std::string_view BAD_SCALE =
+    "A particle system's scale must be a finite value of at least 0; the scale is unchanged: ";
+constexpr std::string_view BAD_FIELD_SCALE =
+    "A particle system's scale must be a finite value of at least 0; it is drawn at scale 0: ";
+constexpr std::string_view BAD_DURATION =
+    "A particle system's duration must be a finite value of at least 0: ";
+
+bool ValidScale(float value) {
+    return std::isfinite(value) && value >= 0.0f;
+}
 
 }  // namespace
 
@@ -20,25 +34,32 @@ void ParticleSystem::Describe(TypeBuilder& t) {
     t.Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("loop", &ParticleSystem::loop)
         .Field("duration", &ParticleSystem::duration)
-        .Field("startSize", &ParticleSystem::startSize);
+        .Field("scale", &ParticleSystem::scale);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    if (!withChildren) {
-        PlayThis();
-        return;
-    }
+    PlayThis();
+    if (!withChildren) return;
     for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>())
-        system->PlayThis();
+        if (system != this) system->PlayThis();
 }
 
 void ParticleSystem::Stop(bool withChildren) {
-    if (!withChildren) {
-        StopThis();
-        return;
-    }
+    StopThis();
+    if (!withChildren) return;
     for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>())
-        system->StopThis();
+        if (system != this) system->StopThis();
+}
+
+bool ParticleSystem::SetScale(float value) {
+    if (!ValidScale(value)) {
+        std::string text(BAD_SCALE);
+        text += Mathf::FloatToText(value);
+        Log::Error(text, this);
+        return false;
+    }
+    scale = value;
+    return true;
 }
 
 bool ParticleSystem::IsPlaying() const {
@@ -55,12 +76,14 @@ void ParticleSystem::PlayThis() {
     }
     playing_ = true;
     playedAt_ = GetWorld().GetTime().TimeSinceStartExact();
-    GetWorld().GetService<EffectsRecorder>().Record(EffectKind::ParticlePlay, this);
+    GetWorld().GetService<EffectsRecorder>().Record(EffectKind::ParticlePlay, this, {},
+                                                    ValidScale(scale) ? scale : 0.0f);
 }
 
 void ParticleSystem::StopThis() {
     playing_ = false;
-    GetWorld().GetService<EffectsRecorder>().Record(EffectKind::ParticleStop, this);
+    GetWorld().GetService<EffectsRecorder>().Record(EffectKind::ParticleStop, this, {},
+                                                    ValidScale(scale) ? scale : 0.0f);
 }
 
 void ParticleSystem::OnEnable() {
@@ -71,7 +94,21 @@ void ParticleSystem::OnDisable() {
     if (!playing_) return;
     playing_ = false;
     GetWorld().GetService<EffectsRecorder>().Record(EffectKind::ParticleStop, this,
-                                                    std::string(STOPPED_BY_DISABLE));
+                                                    std::string(STOPPED_BY_DISABLE),
+                                                    ValidScale(scale) ? scale : 0.0f);
+}
+
+void ParticleSystem::OnValueChanged() {
+    if (!ValidScale(scale)) {
+        std::string text(BAD_FIELD_SCALE);
+        text += Mathf::FloatToText(scale);
+        Log::Error(text, this);
+    }
+    if (!std::isfinite(duration) || duration < 0.0f) {
+        std::string text(BAD_DURATION);
+        text += Mathf::FloatToText(duration);
+        Log::Error(text, this);
+    }
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@ class TypeBuilder;
 
 // A particle emitter. It emits nothing visible: Play and Stop change its state
 // and are recorded in the world's EffectsRecorder (every call, also a Play on a
-// system that is already playing, so that each shot of a weapon shows).
+// system that is already playing, so that each shot of a weapon shows), with
+// the system's scale as the event's value.
 class ParticleSystem : public Component {
   public:
     // Starts playing each time the component becomes enabled on an active entity.
@@ -17,8 +18,9 @@ class ParticleSystem : public Component {
     // time) after its last Play.
     bool loop = true;
     float duration = 5.0f;
-    // The size particles are born with (the emitter's scale).
-    float startSize = 1.0f;
+    // Size of the effect relative to its authored size (particle sizes, speeds
+    // and the emitter's shape); at least 0.
+    float scale = 1.0f;
 
     static void Describe(TypeBuilder& t);
 
@@ -29,8 +31,14 @@ class ParticleSystem : public Component {
     void Stop(bool withChildren = true);
     bool IsPlaying() const;
 
+    // A scale that is negative or not finite is refused with a logged error
+    // (the scale is unchanged); returns whether it was taken.
+    bool SetScale(float value);
+
     void OnEnable() override;
     void OnDisable() override;
+    // Content set the fields: a bad scale or duration is reported.
+    void OnValueChanged() override;
 
   private:
     void PlayThis();

@@ -56,8 +56,9 @@ QualityState::QualityState(World& world) : world_(world), levels_(DefaultLevels(
 std::vector<QualityLevel> QualityState::DefaultLevels() {
     using enum AnisotropicMode;
     return {
-        {"Very Low", 0, Disable, 0, 1}, {"Low", 0, Disable, 0, 2}, {"Medium", 0, Enable, 1, 2},
-        {"High", 2, Enable, 1, 2},      {"Very High", 4, Enable, 1, 4}, {"Ultra", 8, ForceEnable, 1, 4},
+        {"Very Low", 0, Disable, 0, 1}, {"Low", 0, Disable, 0, 2},
+        {"Medium", 0, Enable, 1, 2},    {"High", 2, Enable, 1, 2},
+        {"Very High", 4, Enable, 1, 4}, {"Ultra", 8, ForceEnable, 1, 4},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/render/camera.h"
 #include "platform/render/effects_recorder.h"
 
 namespace platform {
@@ -23,6 +24,14 @@ Bounds Renderer::WorldBounds() const {
         out.Encapsulate(toWorld.MultiplyPoint3x4(p));
     }
     return out;
+}
+
+bool Renderer::IsVisible() const {
+    if (!IsActiveAndEnabled()) return false;
+    const Bounds box = WorldBounds();
+    for (const Camera* camera : GetWorld().FindObjectsOfType<Camera>())
+        if (camera->IsActiveAndEnabled() && camera->Sees(box)) return true;
+    return false;
 }
 
 void Renderer::OnEnable() {

@@ -7,10 +7,11 @@ namespace platform {
 
 class TypeBuilder;
 
-// Something drawn at its entity's place. Visible means active and enabled:
-// the runtime draws nothing, so no camera culling is involved. Each time it
-// becomes visible or hidden (as a light goes on or off, see Light) the world's
-// EffectsRecorder records it.
+// Something drawn at its entity's place. It is visible while it is active and
+// enabled and some enabled camera on an active entity may see its world box
+// (Camera::Sees, the conservative test of culling); the runtime draws nothing
+// else. Each time it is enabled or disabled (as a light goes on or off, see
+// Light) the world's EffectsRecorder records it as shown or hidden.
 class Renderer : public Component {
   public:
     // The drawn shape's box in the entity's own space (a unit cube by default).
@@ -19,7 +20,7 @@ class Renderer : public Component {
 
     static void Describe(TypeBuilder& t);
 
-    bool IsVisible() const { return IsActiveAndEnabled(); }
+    bool IsVisible() const;
     Bounds LocalBounds() const { return {boundsCenter, boundsSize}; }
     // The world-space box around LocalBounds() as the entity's transform places it.
     Bounds WorldBounds() const;

@@ -1,5 +1,6 @@
 #include "platform/render/texture2d.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
@@ -7,7 +8,9 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view BAD_SIZE = "A texture is at least 1 x 1 pixels; the size was raised.";
+constexpr std::string_view BAD_SIZE =
+    "A texture's width and height lie between 1 and 16384 pixels; the size was brought into "
+    "that range.";
 constexpr std::string_view PIXEL_OUTSIDE = "The pixel lies outside the texture: ";
 
 std::string PixelText(int x, int y) {
@@ -24,9 +27,10 @@ std::string PixelText(int x, int y) {
 
 Texture2D::Texture2D(int width, int height, std::string name) {
     SetName(std::move(name));
-    if (width < 1 || height < 1) Log::Error(BAD_SIZE, this);
-    width_ = width < 1 ? 1 : width;
-    height_ = height < 1 ? 1 : height;
+    if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE)
+        Log::Error(BAD_SIZE, this);
+    width_ = std::clamp(width, 1, MAX_SIZE);
+    height_ = std::clamp(height, 1, MAX_SIZE);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
                    Color::Clear());
 }

@@ -15,7 +15,10 @@ namespace platform {
 // by ObjectId.
 class Texture2D final : public Object {
   public:
-    // Sizes below 1 are taken as 1 with a logged error. Pixels start transparent black.
+    static constexpr int MAX_SIZE = 16384;
+
+    // Sizes outside 1 to MAX_SIZE are brought into that range with a logged
+    // error. Pixels start transparent black.
     Texture2D(int width, int height, std::string name = {});
 
     std::string_view TypeName() const override { return "Texture2D"; }

@@ -296,5 +296,25 @@ TEST(WorldServices, AServiceIsMadeOnceAndDrivenByTheFrameLoop) {
     EXPECT_EQ(service.frames, 3);
 }
 
+// Notes which component the world says is running in each of its steps.
+struct RunningWitness : Component {
+    std::vector<const Component*> seen;
+    void OnStart() override { seen.push_back(GetWorld().RunningComponent()); }
+    void OnUpdate() override { seen.push_back(GetWorld().RunningComponent()); }
+    void OnAfterUpdate() override { seen.push_back(GetWorld().RunningComponent()); }
+    void OnGui() override { seen.push_back(GetWorld().RunningComponent()); }
+};
+
+TEST(WorldRunningComponent, NamesTheComponentOfTheRunningStepOnly) {
+    World world;
+    RunningWitness& a = world.CreateEntity("a").AddComponent<RunningWitness>();
+    RunningWitness& b = world.CreateEntity("b").AddComponent<RunningWitness>();
+    world.Step(0.02);
+    // Start hooks are not per-frame steps; then per-frame, after-frame and GUI.
+    EXPECT_EQ(a.seen, (std::vector<const Component*>{nullptr, &a, &a, &a}));
+    EXPECT_EQ(b.seen, (std::vector<const Component*>{nullptr, &b, &b, &b}));
+    EXPECT_EQ(world.RunningComponent(), nullptr);
+}
+
 }  // namespace
 }  // namespace platform
