@@ -65,6 +65,7 @@ std::string GizmoCommand::ToString() const {
 
 void GizmoRecorder::DrawPass() {
     commands_.clear();
+    std::erase_if(selection_, [](ObjectId id) { return !Object::IsAlive(id); });
     std::vector<Component*> components = world_.FindObjectsOfType<Component>();
     for (Component* c : components)
         RunHook(*c, false);
