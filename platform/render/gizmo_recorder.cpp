@@ -13,6 +13,8 @@
 namespace platform {
 namespace {
 
+constexpr std::string_view PASS_IN_PASS =
+    "GizmoRecorder::DrawPass was called from a gizmo hook; the call is ignored.";
 constexpr std::string_view BAD_LINE = "Gizmos.DrawLine needs finite end points; nothing is drawn.";
 constexpr std::string_view BAD_SPHERE =
     "needs a finite centre and a finite radius of at least 0; nothing is drawn.";
@@ -64,6 +66,11 @@ std::string GizmoCommand::ToString() const {
 }
 
 void GizmoRecorder::DrawPass() {
+    if (inPass_) {
+        Log::Error(PASS_IN_PASS, drawing_);
+        return;
+    }
+    inPass_ = true;
     commands_.clear();
     std::erase_if(selection_, [](ObjectId id) { return !Object::IsAlive(id); });
     std::vector<Component*> components = world_.FindObjectsOfType<Component>();
@@ -73,6 +80,7 @@ void GizmoRecorder::DrawPass() {
         if (SelectedOrBelowSelected(c->GetEntity())) RunHook(*c, true);
     color_ = Color::White();
     matrix_ = Matrix4x4::Identity();
+    inPass_ = false;
 }
 
 void GizmoRecorder::RunHook(Component& component, bool selectedStep) {

@@ -61,6 +61,7 @@ class GizmoRecorder {
   public:
     explicit GizmoRecorder(World& world) : world_(world) {}
 
+    // A call from inside the pass (a hook) is refused with a logged error.
     void DrawPass();
     // The last pass's gizmos in drawing order (plus any drawn outside a pass since).
     const std::vector<GizmoCommand>& Commands() const { return commands_; }
@@ -99,6 +100,7 @@ class GizmoRecorder {
     Matrix4x4 matrix_;
     Component* drawing_ = nullptr;
     bool selectedStep_ = false;
+    bool inPass_ = false;
 };
 
 }  // namespace platform

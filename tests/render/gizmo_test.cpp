@@ -135,7 +135,10 @@ TEST_F(GizmoTest, SelectedStepsAreMarkedAndAFailingHookDoesNotEndThePass) {
         throw MissingReference("bodyController is missing");
     });
     Entity& good = world.CreateEntity("Good");
-    AddProbe(good, {}, [] { Gizmos::DrawWireCube({0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f}); });
+    AddProbe(good, {}, [this] {
+        gizmos().DrawPass();  // refused: the pass is running
+        Gizmos::DrawWireCube({0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    });
     gizmos().Select(good);
     const std::vector<GizmoCommand>& drawn = Pass();
     ASSERT_EQ(drawn.size(), 2u);
@@ -143,9 +146,11 @@ TEST_F(GizmoTest, SelectedStepsAreMarkedAndAFailingHookDoesNotEndThePass) {
     EXPECT_EQ(drawn[1].kind, GizmoKind::WireCube);
     EXPECT_TRUE(drawn[1].selected);
     EXPECT_EQ(drawn[1].size, Vector3(2.0f, 2.0f, 2.0f));
-    ASSERT_EQ(log.Records().size(), 1u);
+    ASSERT_EQ(log.Records().size(), 2u);
     EXPECT_EQ(log.Records()[0].text, "bodyController is missing");
     EXPECT_EQ(log.Records()[0].contextName, "Bad");
+    EXPECT_EQ(log.Records()[1].text,
+              "GizmoRecorder::DrawPass was called from a gizmo hook; the call is ignored.");
 }
 
 TEST_F(GizmoTest, BadGeometryIsRefusedWithALoggedError) {
