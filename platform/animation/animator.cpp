@@ -18,6 +18,6 @@ AnimatorStateMachine& Animator::Machine() const {
     return machine_;
 }
 
-void Animator::OnAfterUpdate() { Machine().Advance(GetWorld().GetTime().DeltaTime()); }
+void Animator::OnUpdate() { Machine().Advance(GetWorld().GetTime().DeltaTime()); }
 
 }  // namespace platform

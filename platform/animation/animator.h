@@ -27,7 +27,7 @@ class TypeBuilder;
 class Animator : public Component {
   public:
     // The shared definition; the owner of the asset keeps it alive.
-    Ref<AnimatorController> controller;
+    Ref<const AnimatorController> controller;
 
     static void Describe(TypeBuilder& t);
 
@@ -64,7 +64,7 @@ class Animator : public Component {
     // The running machine, bound to `controller`.
     AnimatorStateMachine& Machine() const;
 
-    void OnAfterUpdate() override;
+    void OnUpdate() override;
 
   private:
     mutable AnimatorStateMachine machine_;
