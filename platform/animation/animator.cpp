@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void Animator::Describe(TypeBuilder& t) { t.Field("controller", &Animator::controller); }
+void Animator::Describe(TypeBuilder& t) {
+    t.Field("controller", &Animator::controller);
+}
 
 AnimatorStateMachine& Animator::Machine() const {
     // Compared by identity, not address: a controller that died and a new one at the
@@ -18,6 +20,8 @@ AnimatorStateMachine& Animator::Machine() const {
     return machine_;
 }
 
-void Animator::OnUpdate() { Machine().Advance(GetWorld().GetTime().DeltaTime()); }
+void Animator::OnAfterUpdate() {
+    Machine().Advance(GetWorld().GetTime().DeltaTime());
+}
 
 }  // namespace platform

@@ -48,7 +48,9 @@ class Animator : public Component {
     AnimatorStateInfo GetCurrentStateInfo(int layer) const {
         return Machine().GetCurrentStateInfo(layer);
     }
-    AnimatorStateInfo GetNextStateInfo(int layer) const { return Machine().GetNextStateInfo(layer); }
+    AnimatorStateInfo GetNextStateInfo(int layer) const {
+        return Machine().GetNextStateInfo(layer);
+    }
     bool IsInTransition(int layer) const { return Machine().IsInTransition(layer); }
 
     void Play(std::int32_t hash, int layer = -1, float normalizedTime = 0.0f) {
@@ -64,7 +66,7 @@ class Animator : public Component {
     // The running machine, bound to `controller`.
     AnimatorStateMachine& Machine() const;
 
-    void OnUpdate() override;
+    void OnAfterUpdate() override;
 
   private:
     mutable AnimatorStateMachine machine_;

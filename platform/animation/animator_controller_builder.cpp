@@ -51,7 +51,9 @@ class ErrorList {
     std::vector<AnimatorControllerError> errors_;
 };
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 // Conditions resolved against the parameters already built.
 std::vector<Condition> BuildConditions(
@@ -127,8 +129,9 @@ bool BuildTransition(const AnimatorControllerBuilder::TransitionDesc& desc, cons
         ok = false;
     }
     if (!Finite(desc.duration) || desc.duration < 0.0f) {
-        errors.Add(Member(path, "duration"), "must be a finite number of seconds of at least 0, not " +
-                                                 Mathf::FloatToText(desc.duration));
+        errors.Add(Member(path, "duration"),
+                   "must be a finite number of seconds of at least 0, not " +
+                       Mathf::FloatToText(desc.duration));
         ok = false;
     }
     if (!Finite(desc.offset) || desc.offset < 0.0f || desc.offset >= 1.0f) {
@@ -309,9 +312,9 @@ AnimatorControllerResult AnimatorControllerBuilder::Build() const {
             continue;
         }
         if (const int first = controller->FindParameter(desc.name); first >= 0) {
-            errors.Add(Member(at, "name"),
-                       Quoted(desc.name) + " is already the name of parameters[" +
-                           std::to_string(first) + "]");
+            errors.Add(Member(at, "name"), Quoted(desc.name) +
+                                               " is already the name of parameters[" +
+                                               std::to_string(first) + "]");
             continue;
         }
         if (!Finite(desc.defaultFloat)) {
@@ -343,7 +346,8 @@ AnimatorControllerResult AnimatorControllerBuilder::Build() const {
                 errors.Add(Member(at, "name"), Quoted(desc.name) +
                                                    " is already the name of layers[" +
                                                    std::to_string(k) + "]");
-        if (desc.states.empty()) errors.Add(Member(at, "states"), "a layer needs at least one state");
+        if (desc.states.empty())
+            errors.Add(Member(at, "states"), "a layer needs at least one state");
 
         for (std::size_t s = 0; s < desc.states.size(); ++s) {
             const StateDesc& sd = desc.states[s];
@@ -373,15 +377,15 @@ AnimatorControllerResult AnimatorControllerBuilder::Build() const {
                 errors.Add(Member(stateAt, "length"),
                            "must be a finite number of seconds above 0, not " +
                                Mathf::FloatToText(sd.length));
-            if (!Finite(sd.speed))
-                errors.Add(Member(stateAt, "speed"), "must be a finite number");
+            if (!Finite(sd.speed)) errors.Add(Member(stateAt, "speed"), "must be a finite number");
             if (!sd.speedParameter.empty()) {
                 state.speedParameter = controller->FindParameter(sd.speedParameter);
                 if (state.speedParameter < 0) {
                     errors.Add(Member(stateAt, "speedParameter"),
                                "no parameter named " + Quoted(sd.speedParameter));
                 } else if (const AnimatorParameterType type =
-                               controller->parameters_[static_cast<std::size_t>(state.speedParameter)]
+                               controller
+                                   ->parameters_[static_cast<std::size_t>(state.speedParameter)]
                                    .type;
                            type != AnimatorParameterType::Float) {
                     errors.Add(Member(stateAt, "speedParameter"),

@@ -18,7 +18,8 @@ struct AnimatorControllerError {
 
     // "<path>: <reason>"
     std::string ToString() const;
-    friend bool operator==(const AnimatorControllerError&, const AnimatorControllerError&) = default;
+    friend bool operator==(const AnimatorControllerError&,
+                           const AnimatorControllerError&) = default;
 };
 
 // A built controller, or every problem that kept it from being built (never both).

@@ -83,8 +83,8 @@ int AnimatorStateMachine::Parameter(std::string_view name, AnimatorParameterType
     const AnimatorParameterType actual =
         controller_->Parameters()[static_cast<std::size_t>(index)].type;
     if (actual != type) {
-        WarnOnce(Format(WRONG_TYPE,
-                        {name, AnimatorParameterTypeName(actual), AnimatorParameterTypeName(type)}));
+        WarnOnce(Format(WRONG_TYPE, {name, AnimatorParameterTypeName(actual),
+                                     AnimatorParameterTypeName(type)}));
         return -1;
     }
     return index;
@@ -132,7 +132,9 @@ bool AnimatorStateMachine::GetTrigger(std::string_view name) const {
 
 // ---- layers and states ----
 
-int AnimatorStateMachine::LayerCount() const { return static_cast<int>(layers_.size()); }
+int AnimatorStateMachine::LayerCount() const {
+    return static_cast<int>(layers_.size());
+}
 
 std::string_view AnimatorStateMachine::GetLayerName(int layer) const {
     if (Run(layer) == nullptr) return {};
@@ -230,7 +232,8 @@ void AnimatorStateMachine::Play(std::string_view nameOrPath, int layer, float no
 double AnimatorStateMachine::Speed(const State& state) const {
     double speed = state.speed;
     if (state.speedParameter >= 0)
-        speed *= static_cast<double>(values_[static_cast<std::size_t>(state.speedParameter)].number);
+        speed *=
+            static_cast<double>(values_[static_cast<std::size_t>(state.speedParameter)].number);
     return speed;
 }
 
@@ -239,8 +242,8 @@ void AnimatorStateMachine::AdvanceTime(const State& state, double& time, double 
     if (time < 0.0) time = state.loop ? time - std::floor(time) : 0.0;
 }
 
-bool AnimatorStateMachine::MayFire(const Transition& transition, const State& source,
-                                   double before, double after) const {
+bool AnimatorStateMachine::MayFire(const Transition& transition, const State& source, double before,
+                                   double after) const {
     if (transition.hasExitTime) {
         const double exit = transition.exitTime;
         if (source.loop && exit < 1.0) {
@@ -278,7 +281,8 @@ bool AnimatorStateMachine::MayFire(const Transition& transition, const State& so
 void AnimatorStateMachine::Fire(LayerRun& run, const Transition& transition) {
     const auto& parameters = controller_->Parameters();
     for (const AnimatorController::Condition& c : transition.conditions)
-        if (parameters[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+        if (parameters[static_cast<std::size_t>(c.parameter)].type ==
+            AnimatorParameterType::Trigger)
             values_[static_cast<std::size_t>(c.parameter)].flag = false;
     if (transition.duration <= 0.0f) {
         run.state = transition.destination;

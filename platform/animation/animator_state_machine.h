@@ -101,7 +101,7 @@ class AnimatorStateMachine {
     };
     struct LayerRun {
         int state = 0;
-        double time = 0.0;  // normalised
+        double time = 0.0;                                           // normalised
         const AnimatorController::Transition* transition = nullptr;  // under way, or null
         double nextTime = 0.0;
         double elapsed = 0.0;  // seconds into the transition

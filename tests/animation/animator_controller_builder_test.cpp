@@ -89,8 +89,9 @@ const std::vector<BadCase>& BadCases() {
          {{"layers[0].transitions[2].conditions[0].parameter", "no parameter named 'fold'"}}},
         {"comparison of a trigger",
          [](auto&, Layer& l) {
-             l.AddTransition("Deployed", "Idle").When("open", Mode::True).When("deploy",
-                                                                               Mode::Greater, 1);
+             l.AddTransition("Deployed", "Idle")
+                 .When("open", Mode::True)
+                 .When("deploy", Mode::Greater, 1);
          },
          {{"layers[0].transitions[2].conditions[1].mode",
            "Greater needs a float parameter; 'deploy' is a trigger"}}},
@@ -159,8 +160,8 @@ TEST(AnimatorControllerBuilderTest, ReportsEveryProblemAtOnceInDescriptionOrder)
 
 TEST(AnimatorControllerBuilderTest, NeedsALayer) {
     AnimatorControllerResult result = AnimatorControllerBuilder("Empty").Build();
-    EXPECT_EQ(result.errors,
-              (std::vector<AnimatorControllerError>{{"layers", "a controller needs at least one layer"}}));
+    EXPECT_EQ(result.errors, (std::vector<AnimatorControllerError>{
+                                 {"layers", "a controller needs at least one layer"}}));
 }
 
 TEST(AnimatorControllerBuilderTest, ResolvesNamesToIndicesAndIdentifiers) {

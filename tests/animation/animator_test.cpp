@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/animation/animator_controller_builder.h"
+#include "platform/animation/animator_controller_json.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -34,8 +36,10 @@ std::unique_ptr<AnimatorController> Build(const AnimatorControllerBuilder& build
 // each move one second long at speed 1 and scaled by its speed parameter.
 std::unique_ptr<AnimatorController> TurretController(float unfoldDuration = 0.0f) {
     AnimatorControllerBuilder b("Turret");
-    b.AddTrigger("unfold").AddTrigger("fold").AddFloat("deploySpeed", 1.0f).AddFloat("foldSpeed",
-                                                                                     1.0f);
+    b.AddTrigger("unfold")
+        .AddTrigger("fold")
+        .AddFloat("deploySpeed", 1.0f)
+        .AddFloat("foldSpeed", 1.0f);
     auto layer = b.AddLayer("Base Layer");
     layer.AddState("Idle").Loop(true);
     layer.AddState("Unfolding").Length(1.0f).SpeedParameter("deploySpeed");
@@ -132,6 +136,149 @@ TEST_F(AnimatorTest, DeployAndFoldCycleLikeTheTurret) {
     EXPECT_TRUE(log.Records().empty());
 }
 
+// The turret's machine as content describes it: the states of the two moves in
+// their own order, with speeds from float parameters.
+constexpr std::string_view TURRET_CONTENT = R"({
+  "name": "Turret",
+  "parameters": [
+    {"name": "Deploy", "type": "trigger"}, {"name": "Fold", "type": "trigger"},
+    {"name": "DeploySpeed", "type": "float"}, {"name": "FoldSpeed", "type": "float"}
+  ],
+  "layers": [{
+    "name": "Base Layer",
+    "defaultState": "Folded",
+    "states": [
+      {"name": "Unfold", "length": 1, "speedParameter": "DeploySpeed"},
+      {"name": "Fold", "length": 1, "speedParameter": "FoldSpeed"},
+      {"name": "Folded", "loop": true},
+      {"name": "Open", "loop": true}
+    ],
+    "transitions": [
+      {"from": "Folded", "to": "Unfold", "conditions": [{"parameter": "Deploy", "mode": "True"}]},
+      {"from": "Unfold", "to": "Open", "exitTime": 1},
+      {"from": "Open", "to": "Fold", "conditions": [{"parameter": "Fold", "mode": "True"}]},
+      {"from": "Fold", "to": "Folded", "exitTime": 1}
+    ]
+  }]
+})";
+
+// Drives an animator the way the turret's deploy animation does: it names its
+// states by layer and state name and compares the current state's full-path
+// identifier with theirs, and the turret's states call it in their order
+// (deploy, attack with the machine switched off, fold).
+struct DeployDriver : Component {
+    Ref<Animator> animator;
+    std::string baseLayer = "Base Layer";
+    int attackFrames = 3;
+
+    enum class Phase { Idle, Deploying, Attacking, Undeploying, Done };
+    Phase phase = Phase::Idle;
+    std::vector<std::string> trace;  // "<phase> <state>" per frame
+
+    void OnCreate() override {
+        idleHash_ = Animator::StringToHash(baseLayer + "." + "Folded");
+        deployedHash_ = Animator::StringToHash(baseLayer + "." + "Open");
+        animator->SetFloat("DeploySpeed", 2.0f);
+        animator->SetFloat("FoldSpeed", 1.0f);
+    }
+
+    void OnUpdate() override {
+        const std::int32_t current = animator->GetCurrentStateInfo(0).fullPathHash;
+        const bool idle = current == idleHash_;
+        const bool deployed = current == deployedHash_;
+        switch (phase) {
+            case Phase::Idle:
+                phase = Phase::Deploying;
+                [[fallthrough]];
+            case Phase::Deploying:
+                if (idle) {
+                    animator->SetTrigger("Deploy");
+                    asked_ = true;
+                } else if (asked_ && deployed) {
+                    ResetTriggers();
+                    phase = Phase::Attacking;
+                    animator->SetEnabled(false);
+                }
+                break;
+            case Phase::Attacking:
+                if (--attackFrames == 0) {
+                    animator->SetEnabled(true);
+                    animator->Play(deployedHash_);
+                    phase = Phase::Undeploying;
+                    asked_ = false;
+                }
+                break;
+            case Phase::Undeploying:
+                if (!asked_ && deployed) {
+                    animator->SetTrigger("Fold");
+                    asked_ = true;
+                } else if (asked_ && idle) {
+                    ResetTriggers();
+                    phase = Phase::Done;
+                }
+                break;
+            case Phase::Done:
+                break;
+        }
+        const AnimatorStateInfo info = animator->GetCurrentStateInfo(0);
+        std::string name = idle                    ? "Folded"
+                           : deployed              ? "Open"
+                           : info.IsName("Unfold") ? "Unfold"
+                                                   : "Fold";
+        trace.push_back(std::string(PHASE_NAMES[static_cast<int>(phase)]) + " " + name + " " +
+                        std::to_string(info.normalizedTime).substr(0, 4));
+    }
+
+  private:
+    static constexpr const char* PHASE_NAMES[] = {"idle", "deploying", "attacking", "undeploying",
+                                                  "done"};
+    void ResetTriggers() {
+        animator->ResetTrigger("Deploy");
+        animator->ResetTrigger("Fold");
+    }
+    std::int32_t idleHash_ = 0;
+    std::int32_t deployedHash_ = 0;
+    bool asked_ = false;
+};
+
+TEST_F(AnimatorTest, ContentMachineUnfoldsAndFoldsATurretThroughTriggersAndExitTimes) {
+    std::unique_ptr<AnimatorController> controller =
+        AnimatorControllerJson::Load(TURRET_CONTENT, "turret.json");
+    ASSERT_NE(controller, nullptr);
+    Entity& turret = world.CreateEntity("turret");
+    Animator& animator = turret.AddComponent<Animator>();
+    animator.controller = controller.get();
+    turret.SetActive(false);  // so that the driver's creation sees its reference set
+    DeployDriver& driver = turret.AddComponent<DeployDriver>();
+    driver.animator = animator;
+    turret.SetActive(true);
+
+    Steps(14);
+    // Each line is what the driver saw at the start of its step (the machine as the
+    // previous frame left it), after its phase changed. Unfold: 1 s at speed 2 is two
+    // quarter-second frames; the machine stands still while the turret attacks and
+    // resumes at the start of the open state; fold: four frames at speed 1.
+    EXPECT_EQ(driver.trace, (std::vector<std::string>{
+                                "deploying Folded 0.00",
+                                "deploying Unfold 0.00",
+                                "deploying Unfold 0.50",
+                                "attacking Open 0.00",
+                                "attacking Open 0.00",
+                                "attacking Open 0.00",
+                                "undeploying Open 0.00",
+                                "undeploying Open 0.25",
+                                "undeploying Fold 0.00",
+                                "undeploying Fold 0.25",
+                                "undeploying Fold 0.50",
+                                "undeploying Fold 0.75",
+                                "done Folded 0.00",
+                                "done Folded 0.25",
+                            }));
+    EXPECT_FALSE(animator.GetTrigger("Deploy"));
+    EXPECT_FALSE(animator.GetTrigger("Fold"));
+    EXPECT_TRUE(log.Records().empty()) << log.Texts().front();
+}
+
 TEST_F(AnimatorTest, ATriggerIsConsumedOnlyByTheTransitionThatFiresOnIt) {
     auto controller = TurretController();
     Animator& animator = AddAnimator(*controller);
@@ -205,8 +352,8 @@ TEST_F(AnimatorTest, ExitTimeBoundaries) {
         // Looping states below 1 test the position in each cycle.
         {"looping, before the window of cycle 2", true, 1.0f, 0.5f, 1.0f, 0.25f, true, false},
         {"looping, in the window of cycle 2", true, 1.0f, 0.5f, 1.25f, 0.25f, true, true},
-        {"looping, step over the window into the next cycle", true, 1.0f, 0.75f, 0.625f, 0.5f,
-         true, true},
+        {"looping, step over the window into the next cycle", true, 1.0f, 0.75f, 0.625f, 0.5f, true,
+         true},
         {"looping, exit time 0 holds always", true, 1.0f, 0.0f, 0.3f, 0.25f, true, true},
         // From 1 up they count whole lengths.
         {"looping, just below two lengths", true, 1.0f, 2.0f, 1.5f, 0.4999f, true, false},
@@ -351,9 +498,10 @@ TEST_F(AnimatorTest, PlayingAnUnknownStateOrLayerIsLoggedOnceAndIgnored) {
     }
     EXPECT_EQ(Current(animator), "Deployed");
     const std::string id = std::to_string(typo);
-    EXPECT_EQ(log.Texts(LogLevel::Warning),
-              (std::vector<std::string>{"Animator has no state with identifier " + id + " on layer 0",
-                                        "Animator has no state with identifier " + id}));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Warning),
+        (std::vector<std::string>{"Animator has no state with identifier " + id + " on layer 0",
+                                  "Animator has no state with identifier " + id}));
     EXPECT_EQ(log.Texts(LogLevel::Error),
               (std::vector<std::string>{"Animator has no layer 1", "Animator has no layer 3"}));
 }
