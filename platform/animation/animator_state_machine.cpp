@@ -58,6 +58,8 @@ void AnimatorStateMachine::Bind(const AnimatorController* controller, const Obje
     context_ = logContext;
     values_.clear();
     layers_.clear();
+    // What was misused on the previous controller may be fine on this one, and the reverse.
+    reported_.clear();
     if (controller == nullptr) return;
     for (const AnimatorController::Parameter& p : controller->Parameters())
         values_.push_back({p.defaultFloat, p.type == AnimatorParameterType::Bool && p.defaultBool});

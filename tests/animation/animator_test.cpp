@@ -637,8 +637,14 @@ TEST_F(AnimatorTest, StartsOverOnAnotherControllerAndStopsWhenItsControllerIsGon
 
     Animator& animator = AddAnimator(*turret);
     animator.Play(DEPLOYED, 0);
+    animator.SetTrigger("open");
     animator.controller = door.get();
     EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Base Layer.Shut"));
+    // A misuse already reported is reported again on the new controller.
+    animator.SetTrigger("open");
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>(2, "Animator parameter 'open' does not exist"));
+    log.Clear();
     animator.controller = turret.get();
     EXPECT_EQ(Current(animator), "Idle");
 
