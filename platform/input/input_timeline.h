@@ -65,10 +65,12 @@ class InputTimeline {
     // a "position" [x, y], which "ended" and "canceled" may leave out; axes need
     // "value" in [-1, 1]. Any other member is an error. The first fault is
     // returned with its JSON Pointer ("/events/3/key") and reason.
-    // static InputTimelineResult FromJson(std::string_view text);  (JSON pending)
+    static InputTimelineResult FromJson(std::string_view text);
 
   private:
     std::vector<InputEvent> events_;
 };
 
 }  // namespace platform
+
+#include "platform/input/input_timeline_result.h"

@@ -4,8 +4,10 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/reflection.h"
+#include "platform/json/json_reader.h"
 
 namespace platform {
 namespace {
@@ -52,15 +54,29 @@ struct Spawner : Component {
     static void Describe(TypeBuilder& t) { t.Field("keyToSpawnEnemy", &Spawner::keyToSpawnEnemy); }
 };
 
-TEST(KeyCode, AComponentKeyFieldIsAnEnumerationWithTheKeyNames) {
+struct Reader : FieldReadContext {
+    Object* ResolveReference(const JsonNode&, const FieldCodec&) override { return nullptr; }
+    void Error(const JsonNode& where, std::string_view reason) override {
+        errors.push_back(where.Path() + ": " + std::string(reason.substr(0, 40)));
+    }
+    std::vector<std::string> errors;
+};
+
+TEST(KeyCode, AComponentKeyFieldIsReadFromContentByName) {
     const FieldInfo& field = TypeInfoFor<Spawner>()->fields.at(0);
     EXPECT_EQ(field.codec->Kind(), FieldKind::Enum);
-    const auto names = field.codec->EnumValueNames();
-    EXPECT_EQ(names.size(), EnumNames<KeyCode>::entries.size());
-    EXPECT_NE(std::find(names.begin(), names.end(), "Alpha2"), names.end());
-    KeyCode key = KeyCode::None;
-    ASSERT_TRUE(EnumFromName("Alpha3", key));
-    EXPECT_EQ(key, KeyCode::Alpha3);
+    EXPECT_EQ(field.codec->EnumEntries().size(), EnumNames<KeyCode>::entries.size());
+
+    JsonParseResult parsed = JsonReader::Parse(R"({"good": "Alpha2", "bad": "Alpha0 "})");
+    ASSERT_TRUE(parsed.Ok());
+    Spawner spawner;
+    Reader reader;
+    EXPECT_TRUE(field.codec->Read(&spawner.keyToSpawnEnemy, parsed.Document()["good"], reader));
+    EXPECT_EQ(spawner.keyToSpawnEnemy, KeyCode::Alpha2);
+    EXPECT_FALSE(field.codec->Read(&spawner.keyToSpawnEnemy, parsed.Document()["bad"], reader));
+    EXPECT_EQ(spawner.keyToSpawnEnemy, KeyCode::Alpha2);
+    EXPECT_EQ(reader.errors,
+              std::vector<std::string>{"/bad: expected one of the names of KeyCode: No"});
 }
 
 }  // namespace
