@@ -16,9 +16,10 @@
 //         }
 //     };
 //     template <class V>
-//     void Describe(V& v, Vector2& r) { v("x", r.x); v("y", r.y); }
+//     void Describe(V& v, Range& r) { v("min", r.min); v("max", r.max); }
 //
 // The same description serves writing (the writer only reads the members).
+// Vector2 and Vector3 are described here: {"x":..,"y":..} and {"x":..,"y":..,"z":..}.
 //
 // Member types and their JSON forms:
 //   bool                   true / false
@@ -57,8 +58,23 @@
 #include "platform/json/json_node.h"
 #include "platform/json/json_reader.h"
 #include "platform/json/json_writer.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
 
 namespace platform {
+
+template <class V>
+void Describe(V& v, Vector2& r) {
+    v("x", r.x);
+    v("y", r.y);
+}
+
+template <class V>
+void Describe(V& v, Vector3& r) {
+    v("x", r.x);
+    v("y", r.y);
+    v("z", r.z);
+}
 
 namespace detail {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/json_pointer.h"
 #include "platform/json/json_reader.h"
 
 namespace {
@@ -239,6 +240,15 @@ TEST(JsonNode, SetNodeTakesTheOldNodesPlace) {
     EXPECT_EQ(document.ToCompactText(), "[]");
     EXPECT_TRUE(document.SetRoot(old));
     EXPECT_EQ(document.ToCompactText(), "[1,2]");
+}
+
+TEST(JsonNode, PathsAreJsonPointers) {
+    JsonDocument document = Parse(R"({"x/y~z":{"":[0,{"k":1}]}})");
+    EXPECT_EQ(document.Root().Path(), "");
+    EXPECT_EQ(document["x/y~z"][""].At(1)["k"].Path(), "/x~1y~0z//1/k");
+    EXPECT_EQ(document["x/y~z"]["gone"]["deeper"].Path(), "/x~1y~0z/gone/deeper");
+    EXPECT_EQ(platform::JsonPointer().Member("Layouts").Index(0).Member("a/b").Text(),
+              "/Layouts/0/a~1b");
 }
 
 struct NumberCase {

@@ -11,40 +11,17 @@
 
 namespace layout_test {
 
-// Stand-ins with the shape of the engine's 2- and 3-vectors: public float
-// fields, described by free functions.
-struct Vec2 {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-struct Vec3 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
-
-template <class V>
-void Describe(V& v, Vec2& r) {
-    v("x", r.x);
-    v("y", r.y);
-}
-
-template <class V>
-void Describe(V& v, Vec3& r) {
-    v("x", r.x);
-    v("y", r.y);
-    v("z", r.z);
-}
+using platform::Vector2;
+using platform::Vector3;
 
 struct RectData {
-    Vec2 AnchorPosition;
-    Vec2 SizeDelta;
-    Vec2 AnchorMin;
-    Vec2 AnchorMax;
-    Vec2 Pivot;
-    Vec3 Rotation;
-    Vec3 Scale{1.0f, 1.0f, 1.0f};
+    Vector2 AnchorPosition;
+    Vector2 SizeDelta;
+    Vector2 AnchorMin;
+    Vector2 AnchorMax;
+    Vector2 Pivot;
+    Vector3 Rotation;
+    Vector3 Scale{1.0f, 1.0f, 1.0f};
     float Opacity = 1.0f;
 
     template <class V>
@@ -80,6 +57,18 @@ struct SetupData {
     }
 };
 
+// A type of our own described by a free function, found by argument-dependent lookup.
+struct Range {
+    int min = 0;
+    int max = 0;
+};
+
+template <class V>
+void Describe(V& v, Range& r) {
+    v("min", r.min);
+    v("max", r.max);
+}
+
 enum class Mode : std::uint8_t { Off = 0, On = 2 };
 
 struct Misc {
@@ -92,6 +81,7 @@ struct Misc {
     std::vector<int> numbers;
     std::vector<std::string> names;
     std::vector<std::vector<bool>> grid;
+    Range range;
 
     template <class V>
     void Describe(V& v) {
@@ -104,6 +94,7 @@ struct Misc {
         v("numbers", numbers);
         v("names", names);
         v("grid", grid);
+        v("range", range);
     }
 };
 
@@ -206,6 +197,9 @@ TEST(JsonRecord, BadTextGivesAnErrorAndLeavesTheRecordAsItWas) {
         EXPECT_EQ(ToJson(setup), ONE_CONTROL);
         EXPECT_EQ(setup.Layouts[0].Data, shared);
     }
+    SetupData setup;
+    EXPECT_EQ(FromJson(R"({"Layouts":[{"Key":false}]})", setup)->ToString(),
+              "line 1, column 20 (byte 19) at /Layouts/0/Key: expected a string, found a bool");
 }
 
 TEST(JsonRecord, SharedRecords) {
@@ -244,11 +238,12 @@ TEST(JsonRecord, OtherMemberTypes) {
     misc.numbers = {1, -2, 3};
     misc.names = {"a", "\xC3\xA9\"\n"};
     misc.grid = {{true, false}, {}};
+    misc.range = {-1, 1};
     const std::string text = ToJson(misc);
     EXPECT_EQ(
         text,
         R"({"flag":true,"small":-128,"count":65535,"big":-9223372036854775808,"precise":0.1,"mode":2,)"
-        R"("numbers":[1,-2,3],"names":["a","é\"\n"],"grid":[[true,false],[]]})");
+        R"("numbers":[1,-2,3],"names":["a","é\"\n"],"grid":[[true,false],[]],"range":{"min":-1,"max":1}})");
     Misc back;
     back.numbers = {9, 9, 9, 9};
     ASSERT_FALSE(FromJson(text, back));

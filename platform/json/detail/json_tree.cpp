@@ -43,7 +43,7 @@ namespace {
 // kept per thread. Small blocks are left to malloc, which reuses them well.
 constexpr std::size_t CACHE_MIN_SIZE = 64 * 1024;
 constexpr std::size_t CACHE_BLOCKS = 8;
-constexpr std::size_t CACHE_BYTES = 32 * 1024 * 1024;
+constexpr std::size_t CACHE_BYTES = 16 * 1024 * 1024;
 
 struct CachedBlock {
     std::byte* data;
@@ -180,8 +180,18 @@ JsonTextPosition JsonDocumentData::PositionOf(std::size_t offset) const {
 
 JsonMember* FindMember(JsonNodeData& object, std::string_view name) {
     JsonMember* const end = object.object.members + object.object.size;
+    if (name.empty()) {
+        for (JsonMember* m = object.object.members; m != end; ++m) {
+            if (m->nameSize == 0) return m;
+        }
+        return nullptr;
+    }
+    // Keys of one language object often share their length; the first byte
+    // settles most comparisons without a call.
+    const char first = name[0];
     for (JsonMember* m = object.object.members; m != end; ++m) {
-        if (m->nameSize == name.size() && std::memcmp(m->name, name.data(), name.size()) == 0) {
+        if (m->nameSize == name.size() && m->name[0] == first &&
+            std::memcmp(m->name, name.data(), name.size()) == 0) {
             return m;
         }
     }

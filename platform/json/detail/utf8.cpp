@@ -61,15 +61,14 @@ __attribute__((target("ssse3"))) Utf8TextScan ScanSsse3(const char* data, std::s
               CONT | OVERLONG_3 | TOO_LARGE, CONT | SURROGATE | TOO_LARGE,
               CONT | SURROGATE | TOO_LARGE, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT);
     const __m128i nibble = _mm_set1_epi8(0x0F);
-    // A block ending in these needs bytes from the next one.
-    const __m128i incompleteLimits = Table(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                           0xFF, 0xFF, 0xFF, 0xFF, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1);
     const __m128i backslash = _mm_set1_epi8('\\');
 
     Utf8TextScan scan;
     __m128i previous = _mm_setzero_si128();
     __m128i error = _mm_setzero_si128();
-    // One block more than the text: its zero padding shows a sequence cut short at the end.
+    // One block more than the text: its zero padding shows a sequence cut short
+    // at the end. No shortcut for ASCII blocks: in mixed text the branch costs
+    // more than the lookups.
     const std::size_t end = size + 16;
     for (std::size_t i = 0; i < end; i += 16) {
         const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
@@ -81,11 +80,6 @@ __attribute__((target("ssse3"))) Utf8TextScan ScanSsse3(const char* data, std::s
                     scan.mayHaveLowSurrogateEscape = true;
                 }
             }
-        }
-        if (_mm_movemask_epi8(input) == 0) {
-            error = _mm_or_si128(error, _mm_subs_epu8(previous, incompleteLimits));
-            previous = input;
-            continue;
         }
         const __m128i prev1 = _mm_alignr_epi8(input, previous, 15);
         const __m128i high1 =
