@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ class InputTimeline {
     // "value" in [-1, 1]. Any other member is an error. The first fault is
     // returned with its JSON Pointer ("/events/3/key") and reason.
     static InputTimelineResult FromJson(std::string_view text);
+    // FromJson, logging the fault as an error "<source>: <fault>"; empty when
+    // the text has one.
+    static std::optional<InputTimeline> Load(std::string_view text, std::string_view source);
 
   private:
     std::vector<InputEvent> events_;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/input/detail/input_faults.h"
 #include "platform/input/input_timeline.h"
 #include "platform/json/json_reader.h"
@@ -158,6 +159,9 @@ class Reader {
         } else {
             if (!Axis(event, subject, e)) return false;
         }
+        // The checks above cover what Add refuses; this keeps the two from drifting
+        // apart silently, since Add would log and drop the event.
+        if (const std::string fault = e.Fault(); !fault.empty()) return Fail(event, fault);
         timeline.Add(std::move(e));
         return true;
     }
@@ -245,6 +249,15 @@ InputTimelineResult InputTimeline::FromJson(std::string_view text) {
     for (std::size_t i = 0; i < events.Size(); ++i)
         if (!reader.Event(events.At(i), timeline)) return reader.error;
     return timeline;
+}
+
+std::optional<InputTimeline> InputTimeline::Load(std::string_view text, std::string_view source) {
+    InputTimelineResult result = FromJson(text);
+    if (!result) {
+        Log::Error(std::string(source) + ": " + result.Error().ToString());
+        return std::nullopt;
+    }
+    return std::move(result.Timeline());
 }
 
 }  // namespace platform
