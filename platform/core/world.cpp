@@ -62,6 +62,8 @@ void World::Step(double unscaledDelta) {
     const TaskClock clock{static_cast<std::int64_t>(time_.FrameCount()),
                           time_.TimeSinceStartExact(), time_.UnscaledTimeSinceStartExact()};
     tasks_.SetClock(clock);
+    for (WorldSystem* system : std::vector<WorldSystem*>(systems_))
+        system->OnBeginFrame(*this);
 
     RunStarts();
     RunList(updaters_, &Component::OnUpdate);

@@ -318,3 +318,35 @@ TEST(WorldRunningComponent, NamesTheComponentOfTheRunningStepOnly) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Records what the frame looked like when the begin-frame hook ran.
+struct BeginFrameProbe : WorldSystem {
+    explicit BeginFrameProbe(World&) {}
+    std::vector<std::string>* journal = nullptr;
+    void OnBeginFrame(World& world) override {
+        journal->push_back("begin " + std::to_string(world.GetTime().FrameCount()) + " " +
+                           std::to_string(world.GetTime().TimeSinceStart()));
+    }
+};
+
+struct FrameWatcher : Component {
+    std::vector<std::string>* journal = nullptr;
+    void OnStart() override { journal->push_back("start"); }
+    void OnUpdate() override { journal->push_back("update"); }
+};
+
+TEST(WorldServices, BeginFrameRunsAfterTheClockAdvancesAndBeforeStartHooks) {
+    World world;
+    std::vector<std::string> journal;
+    world.GetService<BeginFrameProbe>().journal = &journal;
+    world.CreateEntity("watcher").AddComponent<FrameWatcher>().journal = &journal;
+    world.Run(2, 0.5);
+    EXPECT_EQ(journal, (std::vector<std::string>{"begin 1 0.500000", "start", "update",
+                                                 "begin 2 1.000000", "update"}));
+}
+
+}  // namespace
+}  // namespace platform
