@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/quaternion.h"
+#include "platform/render/debug_line_recorder.h"
 #include "tests/turret/turret_test_support.h"
 
 namespace turret::testing {
@@ -123,6 +124,25 @@ TEST_F(ReadinessTest, DeadOrNoneComesFirstAndReadyClearsTheStatus) {
     EXPECT_TRUE(t.IsTargetReady(plain));
     EXPECT_EQ(t.targetStatus, "");
     EXPECT_FLOAT_EQ(t.timeTargetNotReady, 0.0f);
+}
+
+TEST_F(ReadinessTest, DebugModeDrawsTheTestedLineGreenWhenReadyRedOtherwise) {
+    Rig rig = Build({}, [](SuperTurret& t) {
+        t.debugMode = true;
+        t.GetTransform().SetPosition({1.0f, 0.0f, 0.0f});
+    });
+    Entity& ready = Enemy({1.0f, 0.0f, 5.0f});
+    Entity& behind = Enemy({1.0f, 0.0f, -5.0f});
+    Step();
+    rig.turret->IsTargetReady(ready);
+    rig.turret->IsTargetReady(behind);
+    const auto lines = world.GetService<platform::DebugLineRecorder>().Lines();
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0].start, (Vector3{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(lines[0].end, (Vector3{1.0f, 0.0f, 5.0f}));
+    EXPECT_EQ(lines[0].color, platform::Color::Green());
+    EXPECT_EQ(lines[1].end, (Vector3{1.0f, 0.0f, -5.0f}));
+    EXPECT_EQ(lines[1].color, platform::Color::Red());
 }
 
 // An attacking turret whose target stays unready gives it up in the first test
