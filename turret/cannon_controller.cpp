@@ -1,11 +1,18 @@
 #include "turret/cannon_controller.h"
 
+#include "platform/core/world.h"
+#include "turret/detail/aiming.h"
+
 namespace turret {
 
+using platform::Quaternion;
+using platform::Transform;
+using platform::Vector3;
+
 void CannonController::OnCreate() {
-    platform::Transform& own = GetTransform();
-    myTransform_ = own;
-    parentTransform_ = own.Parent() != nullptr ? own.Parent() : &own;
+    Transform& own = GetTransform();
+    myTransform = own;
+    parentTransform = own.Parent() != nullptr ? own.Parent() : &own;
     originalRotation_ = own.LocalRotation();
     lastFrameRotation_ = originalRotation_;
 }
@@ -13,6 +20,49 @@ void CannonController::OnCreate() {
 void CannonController::SetTurretActor(ITurret& actor) {
     turretActor_ = actor;
     if (actor.AutoDisableControllers()) SetEnabled(false);
+}
+
+void CannonController::OnAfterUpdate() {
+    // As for the body: without a turret the cannon is left alone.
+    ITurret* turret = turretActor_.TryGet();
+    if (turret == nullptr) return;
+    Step(*turret, GetWorld().GetTime().DeltaTime());
+}
+
+void CannonController::Step(ITurret& turret, float deltaTime) {
+    if (turret.GetMode() == Mode::game2D) {
+        // Flat cannons never turn; nothing is restored or remembered.
+        pointingEnemy_ = true;
+        SetEnabled(false);
+        return;
+    }
+    Transform& part = GetTransform();
+    part.SetLocalRotation(lastFrameRotation_);
+    if (turret.IsIdle()) {
+        if (detail::StepTowardsRest(part, originalRotation_) && turret.AutoDisableControllers())
+            SetEnabled(false);
+    } else {
+        // The designer may have pointed the field elsewhere; the cannon's own
+        // frame stands in when what it names is gone.
+        const Transform* frame = parentTransform.TryGet();
+        if (frame == nullptr) frame = &part;
+        const Vector3 p = frame->InverseTransformPoint(turret.GetTargetPosition());
+        const float elevation = Quaternion::LookRotation(p, Vector3::Up()).EulerAngles().x;
+        float v = detail::ToLimitFrame(elevation);
+        if (!turret.ShootIgnoringAllConstraints())
+            v = detail::ClampToLimits(v, turret.GetMinVerticalAngle(),
+                                      turret.GetMaxVerticalAngle());
+        const Vector3 rest = originalRotation_.EulerAngles();
+        const Quaternion goal = Quaternion::Euler(v + 180.0f, rest.y, rest.z);
+        part.SetLocalRotation(detail::TurnTowards(part.LocalRotation(), goal,
+                                                  turret.GetInterpolationType(),
+                                                  deltaTime * turret.GetCannonRotationSpeed()));
+        // Against the unclamped elevation: a cannon held at a limit short of
+        // the target does not count as pointing.
+        pointingEnemy_ = detail::WithinPointingAngle(part.LocalEulerAngles().x, elevation,
+                                                     POINTING_ENEMY_ANGLE_UMBRAL);
+    }
+    lastFrameRotation_ = part.LocalRotation();
 }
 
 }  // namespace turret
