@@ -5,6 +5,7 @@
 #include "turret/body_controller.h"
 #include "turret/cannon_controller.h"
 #include "turret/cannon_info.h"
+#include "turret/kinetra_animation_controller.h"
 #include "turret/less_life_targeting_priority.h"
 #include "turret/recoil_controller.h"
 #include "turret/stronger_targeting_priority.h"
@@ -19,6 +20,7 @@ void RegisterTurretTypes() {
     TypeRegistry::Register<BodyController>();
     TypeRegistry::Register<CannonController>();
     TypeRegistry::Register<RecoilController>();
+    TypeRegistry::Register<KinetraAnimationController>();
     TypeRegistry::Register<CannonInfo>();
     TypeRegistry::Register<LessLifeTargetingPriority>();
     TypeRegistry::Register<StrongerTargetingPriority>();
