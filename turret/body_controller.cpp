@@ -15,6 +15,10 @@ void BodyController::OnCreate() {
     parentTransform_ = own.Parent() != nullptr ? own.Parent() : &own;
     originalRotation_ = own.LocalRotation();
     lastFrameRotation_ = originalRotation_;
+    const Vector3 rest = originalRotation_.EulerAngles();
+    restXZ_ = detail::Product(detail::Turn(rest.x, 0), detail::Turn(rest.z, 2));
+    restYX_ = detail::Product(detail::Turn(rest.y, 1), detail::Turn(rest.x, 0));
+    yawOnlyGoal_ = rest.x == 0.0f && rest.z == 0.0f;
 }
 
 void BodyController::SetTurretActor(ITurret& actor) {
@@ -32,7 +36,10 @@ void BodyController::OnAfterUpdate() {
 
 void BodyController::Step(ITurret& turret, float deltaTime) {
     Transform& part = GetTransform();
-    part.SetLocalRotation(lastFrameRotation_);
+    // Nothing else has turned the part when it still holds exactly what the last
+    // step left (the usual case); setting it again would change nothing.
+    if (!detail::SameBits(part.LocalRotation(), lastFrameRotation_))
+        part.SetLocalRotation(lastFrameRotation_);
     if (turret.IsIdle()) {
         if (detail::StepTowardsRest(part, originalRotation_) && turret.AutoDisableControllers())
             SetEnabled(false);
@@ -42,41 +49,50 @@ void BodyController::Step(ITurret& turret, float deltaTime) {
         part.SetLocalRotation(detail::TurnTowards(part.LocalRotation(), goal,
                                                   turret.GetInterpolationType(),
                                                   deltaTime * turret.GetBaseRotationSpeed()));
-        const Vector3 reading = part.LocalEulerAngles();
-        const Vector3 aimed = goal.EulerAngles();
-        pointingEnemy_ = detail::WithinPointingAngle(
-            flat ? reading.z : reading.y, flat ? aimed.z : aimed.y, POINTING_ENEMY_ANGLE_UMBRAL);
+        // About y in 3D, about z in 2D: the one angle each reading needs.
+        const Quaternion& now = part.LocalRotation();
+        const float reading = flat ? detail::EulerZ(now) : detail::EulerY(now);
+        const float aimed = flat           ? detail::EulerZ(goal)
+                            : yawOnlyGoal_ ? goalYaw_
+                                           : detail::EulerY(goal);
+        pointingEnemy_ = detail::WithinPointingAngle(reading, aimed, POINTING_ENEMY_ANGLE_UMBRAL);
     }
     lastFrameRotation_ = part.LocalRotation();
 }
 
-Quaternion BodyController::Calculate3DRotation(const ITurret& turret) const {
+Quaternion BodyController::Calculate3DRotation(const ITurret& turret) {
     const Transform* frame = parentTransform_.TryGet();
     if (frame == nullptr) frame = &GetTransform();
-    const Vector3 p = frame->InverseTransformPoint(turret.GetTargetPosition());
-    float h = detail::ToLimitFrame(Quaternion::LookRotation(p, Vector3::Up()).EulerAngles().y);
+    const Vector3 p = detail::InversePoint(*frame, turret.GetTargetPosition());
+    float h = detail::ToLimitFrame(detail::LookYaw(p));
     if (!turret.ShootIgnoringAllConstraints())
         h = detail::ClampToLimits(h, turret.GetMinHorizontalAngle(),
                                   turret.GetMaxHorizontalAngle());
-    const Vector3 rest = originalRotation_.EulerAngles();
-    return Quaternion::Euler(rest.x, h + 180.0f, rest.z);
+    // A yaw in [0, 360) reads back as itself.
+    goalYaw_ = detail::WrapDegrees(h + 180.0f);
+    // Euler(rest x, h + 180, rest z): the base holds the tilt it had at rest.
+    return detail::Rounded(detail::Product(detail::Turn(h + 180.0f, 1), restXZ_));
 }
 
 Quaternion BodyController::Calculate2DRotation(const ITurret& turret) const {
     const Transform& part = GetTransform();
     const Vector3 d = turret.GetTargetPosition() - part.Position();
     // The local rotation that setting the part's world up axis to d would give,
-    // worked out without moving the part.
-    const Quaternion world = Quaternion::FromToRotation(Vector3::Up(), d);
+    // worked out without moving the part (world rotations are unit length, so
+    // the conjugate is the inverse).
+    const Quaternion world = detail::FromUpTo(d);
     const Transform* parent = part.Parent();
-    const Quaternion local =
-        parent != nullptr ? Quaternion::Inverse(parent->Rotation()) * world : world;
-    float h = detail::ToLimitFrame(local.EulerAngles().z);
+    Quaternion local = world;
+    if (parent != nullptr) {
+        const Quaternion r = parent->Rotation();
+        local = Quaternion{-r.x, -r.y, -r.z, r.w} * world;
+    }
+    float h = detail::ToLimitFrame(detail::EulerZ(local));
     if (!turret.ShootIgnoringAllConstraints())
         h = detail::ClampToLimits(h, turret.GetMinHorizontalAngle(),
                                   turret.GetMaxHorizontalAngle());
-    const Vector3 rest = originalRotation_.EulerAngles();
-    return Quaternion::Euler(rest.x, rest.y, h + 180.0f);
+    // Euler(rest x, rest y, h + 180).
+    return detail::Rounded(detail::Product(restYX_, detail::Turn(h + 180.0f, 2)));
 }
 
 }  // namespace turret

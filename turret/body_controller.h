@@ -5,6 +5,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
+#include "turret/detail/aiming.h"
 #include "turret/i_turret.h"
 
 namespace turret {
@@ -50,8 +51,15 @@ class BodyController : public platform::Component {
     bool pointingEnemy_ = false;
 
   private:
+    // The rest rotation's fixed turns, read once at creation.
+    detail::FixedTurns restXZ_;  // Qx(rest x) * Qz(rest z): the 3D goal after its yaw
+    detail::FixedTurns restYX_;  // Qy(rest y) * Qx(rest x): the 2D goal before its roll
+    // Rest x and z both 0: the 3D goal is a pure yaw, whose reading is its angle.
+    bool yawOnlyGoal_ = false;
+    float goalYaw_ = 0.0f;  // the reading of the last 3D goal when yawOnlyGoal_
+
     // Goal local rotations of the base.
-    platform::Quaternion Calculate3DRotation(const ITurret& turret) const;
+    platform::Quaternion Calculate3DRotation(const ITurret& turret);
     platform::Quaternion Calculate2DRotation(const ITurret& turret) const;
 };
 

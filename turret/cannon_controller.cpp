@@ -15,6 +15,9 @@ void CannonController::OnCreate() {
     parentTransform = own.Parent() != nullptr ? own.Parent() : &own;
     originalRotation_ = own.LocalRotation();
     lastFrameRotation_ = originalRotation_;
+    const Vector3 rest = originalRotation_.EulerAngles();
+    restY_ = detail::Turn(rest.y, 1);
+    restZ_ = detail::Turn(rest.z, 2);
 }
 
 void CannonController::SetTurretActor(ITurret& actor) {
@@ -37,7 +40,8 @@ void CannonController::Step(ITurret& turret, float deltaTime) {
         return;
     }
     Transform& part = GetTransform();
-    part.SetLocalRotation(lastFrameRotation_);
+    if (!detail::SameBits(part.LocalRotation(), lastFrameRotation_))
+        part.SetLocalRotation(lastFrameRotation_);
     if (turret.IsIdle()) {
         if (detail::StepTowardsRest(part, originalRotation_) && turret.AutoDisableControllers())
             SetEnabled(false);
@@ -46,21 +50,22 @@ void CannonController::Step(ITurret& turret, float deltaTime) {
         // frame stands in when what it names is gone.
         const Transform* frame = parentTransform.TryGet();
         if (frame == nullptr) frame = &part;
-        const Vector3 p = frame->InverseTransformPoint(turret.GetTargetPosition());
-        const float elevation = Quaternion::LookRotation(p, Vector3::Up()).EulerAngles().x;
+        const Vector3 p = detail::InversePoint(*frame, turret.GetTargetPosition());
+        const float elevation = detail::LookPitch(p);
         float v = detail::ToLimitFrame(elevation);
         if (!turret.ShootIgnoringAllConstraints())
             v = detail::ClampToLimits(v, turret.GetMinVerticalAngle(),
                                       turret.GetMaxVerticalAngle());
-        const Vector3 rest = originalRotation_.EulerAngles();
-        const Quaternion goal = Quaternion::Euler(v + 180.0f, rest.y, rest.z);
+        // Euler(v + 180, rest y, rest z): the cannon only pitches.
+        const Quaternion goal = detail::Rounded(
+            detail::Product(detail::Product(restY_, detail::Turn(v + 180.0f, 0)), restZ_));
         part.SetLocalRotation(detail::TurnTowards(part.LocalRotation(), goal,
                                                   turret.GetInterpolationType(),
                                                   deltaTime * turret.GetCannonRotationSpeed()));
         // Against the unclamped elevation: a cannon held at a limit short of
         // the target does not count as pointing.
-        pointingEnemy_ = detail::WithinPointingAngle(part.LocalEulerAngles().x, elevation,
-                                                     POINTING_ENEMY_ANGLE_UMBRAL);
+        pointingEnemy_ = detail::WithinPointingAngle(detail::EulerX(part.LocalRotation()),
+                                                     elevation, POINTING_ENEMY_ANGLE_UMBRAL);
     }
     lastFrameRotation_ = part.LocalRotation();
 }

@@ -5,6 +5,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
+#include "turret/detail/aiming.h"
 #include "turret/i_turret.h"
 
 namespace turret {
@@ -51,6 +52,11 @@ class CannonController : public platform::Component {
     platform::Quaternion originalRotation_ = platform::Quaternion::Identity();
     platform::Quaternion lastFrameRotation_ = platform::Quaternion::Identity();
     bool pointingEnemy_ = false;
+
+  private:
+    // Turns of the rest rotation about y and z, read once at creation.
+    detail::FixedTurns restY_;
+    detail::FixedTurns restZ_;
 };
 
 }  // namespace turret

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/math/random.h"
 #include "tests/turret/motion_test_support.h"
 
 namespace turret::testing {
@@ -16,6 +18,12 @@ constexpr float EPS = 0.05f;  // degrees
 // The same direction reads as 0 or as a value just below 360.
 float Wrapped(float degrees) {
     return degrees > 359.9f ? degrees - 360.0f : degrees;
+}
+
+// Degrees between two readings in [0, 360), across the wrap.
+float Apart(float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360.0f - d);
 }
 
 class AimingTest : public MotionFixture {};
@@ -333,6 +341,99 @@ TEST(AimingLimitFrame, RawAnglesMapSo180IsStraightAhead) {
     // The minimum is tested first.
     EXPECT_FLOAT_EQ(detail::ClampToLimits(50.0f, 100.0f, 60.0f), 100.0f);
     EXPECT_FLOAT_EQ(detail::ClampToLimits(80.0f, 100.0f, 60.0f), 100.0f);
+}
+
+// The aiming steps read single Euler angles and build goals from cached turns;
+// each must give what the runtime's full forms give.
+TEST(AimingArithmetic, SingleAnglesAndGoalsMatchTheRuntimesForms) {
+    platform::Random random(7);
+    for (int i = 0; i < 2000; ++i) {
+        const Vector3 e{random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f),
+                        random.Range(0.0f, 360.0f)};
+        // Some at gimbal lock, where yaw takes all of the turn about the vertical.
+        const Vector3 angles = i % 10 == 0 ? Vector3{90.0f, e.y, e.z} : e;
+        const Quaternion q = Quaternion::Euler(angles);
+        const Vector3 full = q.EulerAngles();
+        // Yaw and roll are ill-conditioned within a few degrees of straight up or
+        // down (where they trade places); there single precision keeps 0.05.
+        const bool nearPole = std::fabs(std::fabs(full.x - 180.0f) - 90.0f) < 3.0f;
+        const float tolerance = nearPole ? 0.05f : 1e-3f;
+        ASSERT_NEAR(Apart(detail::EulerX(q), full.x), 0.0f, 1e-3f) << angles.ToString();
+        ASSERT_NEAR(Apart(detail::EulerY(q), full.y), 0.0f, tolerance) << angles.ToString();
+        ASSERT_NEAR(Apart(detail::EulerZ(q), full.z), 0.0f, tolerance) << angles.ToString();
+
+        const Quaternion goal = detail::Rounded(
+            detail::Product(detail::Turn(angles.y, 1),
+                            detail::Product(detail::Turn(angles.x, 0), detail::Turn(angles.z, 2))));
+        for (int k = 0; k < 4; ++k)
+            ASSERT_NEAR(goal[k], q[k], 1e-6f) << angles.ToString();
+
+        const Vector3 p{random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f),
+                        random.Range(-5.0f, 5.0f)};
+        const Vector3 look = Quaternion::LookRotation(p, Vector3::Up()).EulerAngles();
+        EXPECT_NEAR(Apart(detail::LookYaw(p), look.y), 0.0f, 1e-3f);
+        EXPECT_NEAR(Apart(detail::LookPitch(p), look.x), 0.0f, 1e-3f);
+    }
+    // Along the up axis and at zero length the look rotation itself is read.
+    // (Checked after the random cases below.)
+    for (const Vector3 p : {Vector3{0.0f, 3.0f, 0.0f}, Vector3{1e-7f, -2.0f, 0.0f}, Vector3{}}) {
+        const Vector3 look = Quaternion::LookRotation(p, Vector3::Up()).EulerAngles();
+        EXPECT_EQ(detail::LookYaw(p), look.y);
+        EXPECT_EQ(detail::LookPitch(p), look.x);
+    }
+}
+
+// Each step's turn, once normalised as a local rotation, is the runtime's
+// interpolation; the up-axis arc is its from-to rotation.
+TEST(AimingArithmetic, TurnsAndArcsMatchTheRuntimesForms) {
+    platform::Random random(11);
+    const auto expectSame = [](const Quaternion& a, const Quaternion& b, const char* what) {
+        const Quaternion n = a.Normalized();
+        for (int k = 0; k < 4; ++k)
+            ASSERT_NEAR(n[k], b[k], 2e-5f) << what << " " << a.ToString() << " " << b.ToString();
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const Quaternion a = Quaternion::Euler(
+            random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f));
+        // Near and far goals, some within the linear fall-back.
+        const float spread = i % 3 == 0 ? 2.0f : 180.0f;
+        const Quaternion b =
+            Quaternion::Euler(random.Range(-spread, spread), random.Range(-spread, spread),
+                              random.Range(-spread, spread)) *
+            a;
+        const float t = random.Range(-0.2f, 1.2f);
+        const float degrees = random.Range(0.0f, 200.0f);
+        expectSame(detail::TurnTowards(a, b, InterpolationType::LERP, t), Quaternion::Lerp(a, b, t),
+                   "lerp");
+        expectSame(detail::TurnTowards(a, b, InterpolationType::SLERP, t),
+                   Quaternion::Slerp(a, b, t), "slerp");
+        expectSame(detail::TurnTowards(a, b, InterpolationType::TOWARDS, degrees),
+                   Quaternion::RotateTowards(a, b, degrees), "towards");
+        const Vector3 d{random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f),
+                        random.Range(-3.0f, 3.0f)};
+        expectSame(detail::FromUpTo(d), Quaternion::FromToRotation(Vector3::Up(), d), "arc");
+    }
+    for (const Vector3 d : {Vector3{0.0f, -2.0f, 0.0f}, Vector3{0.0f, 2.0f, 0.0f}, Vector3{}})
+        expectSame(detail::FromUpTo(d), Quaternion::FromToRotation(Vector3::Up(), d), "arc");
+}
+
+TEST(AimingArithmetic, PointsIntoAChainMatchTheMatrixInverse) {
+    platform::World w;
+    platform::Entity& a = w.CreateEntity("A");
+    a.GetTransform().SetPosition({3.0f, -1.0f, 2.0f});
+    a.GetTransform().SetLocalEulerAngles({10.0f, 70.0f, -20.0f});
+    a.GetTransform().SetLocalScale({2.0f, 0.5f, 1.5f});
+    platform::Entity& b = w.CreateEntity("B");
+    b.GetTransform().SetParent(&a.GetTransform(), false);
+    b.GetTransform().SetLocalPosition({0.0f, 1.0f, 4.0f});
+    b.GetTransform().SetLocalEulerAngles({-30.0f, 15.0f, 5.0f});
+    for (const Vector3 p : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{5.0f, 7.0f, -3.0f}}) {
+        const Vector3 expected = b.GetTransform().InverseTransformPoint(p);
+        const Vector3 got = detail::InversePoint(b.GetTransform(), p);
+        EXPECT_NEAR(got.x, expected.x, 1e-4f);
+        EXPECT_NEAR(got.y, expected.y, 1e-4f);
+        EXPECT_NEAR(got.z, expected.z, 1e-4f);
+    }
 }
 
 }  // namespace
