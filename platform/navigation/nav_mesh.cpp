@@ -6,12 +6,16 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/json/json_record.h"
 #include "platform/navigation/detail/nav_mesh_builder.h"
 #include "platform/navigation/detail/nav_mesh_data.h"
 #include "platform/navigation/nav_mesh_geometry.h"
 
 namespace platform {
 namespace {
+
+constexpr std::string_view NAV_SETTINGS_UNREADABLE = "NavMesh.LoadSettings: ";
+constexpr std::string_view NAV_SOURCE_LEFT_OUT = "NavMesh.Build: source ";
 
 bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -54,7 +58,12 @@ class NearestPointQuery final : public dtPolyQuery {
 }  // namespace
 
 namespace detail {
-NavMeshData* DataOf(NavMesh& mesh) { return mesh.Current(); }
+NavMeshData* DataOf(NavMesh& mesh) {
+    return mesh.Current();
+}
+const NavMeshData* BuiltDataOf(const NavMesh& mesh) {
+    return mesh.data_.get();
+}
 }  // namespace detail
 
 NavMesh::NavMesh(World& world) : world_(&world) {
@@ -65,7 +74,9 @@ NavMesh::NavMesh(World& world) : world_(&world) {
 
 NavMesh::~NavMesh() = default;
 
-NavMesh& NavMesh::Of(World& world) { return world.GetService<NavMesh>(); }
+NavMesh& NavMesh::Of(World& world) {
+    return world.GetService<NavMesh>();
+}
 
 bool NavMesh::SetSettings(const NavMeshBuildSettings& settings) {
     const std::string problem = settings.Problem();
@@ -78,17 +89,54 @@ bool NavMesh::SetSettings(const NavMeshBuildSettings& settings) {
     return true;
 }
 
+bool NavMesh::LoadSettings(std::string_view jsonText) {
+    NavMeshBuildSettings settings = settings_;
+    if (const auto error = FromJson(jsonText, settings)) {
+        Log::Error(std::string(NAV_SETTINGS_UNREADABLE) + error->ToString() +
+                   "; the navigation mesh settings are unchanged.");
+        return false;
+    }
+    return SetSettings(settings);
+}
+
+void NavMesh::AddSource(NavMeshSource source) {
+    sources_.push_back(std::move(source));
+    due_ = true;
+}
+
+void NavMesh::SetSources(std::vector<NavMeshSource> sources) {
+    sources_ = std::move(sources);
+    due_ = true;
+}
+
 bool NavMesh::Build() {
     due_ = false;
-    detail::NavMeshInput input;
+    std::vector<NavMeshSource> sources = sources_;
+    std::vector<const Object*> owners(sources.size(), nullptr);
     for (NavMeshGeometry* geometry : world_->FindObjectsOfType<NavMeshGeometry>()) {
         if (!geometry->Enabled()) continue;
-        const std::string problem = geometry->Problem();
+        sources.push_back(geometry->ToSource());
+        owners.push_back(geometry);
+    }
+    collecting_.Invoke(sources);
+    owners.resize(sources.size(), nullptr);
+
+    detail::NavMeshInput input;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const NavMeshSource& source = sources[i];
+        const std::string problem = source.Problem();
         if (!problem.empty()) {
-            Log::Error(problem, geometry);
+            Log::Error(std::string(NAV_SOURCE_LEFT_OUT) + std::to_string(i) + ": " + problem +
+                           "; it is left out of the navigation mesh.",
+                       owners[i]);
             continue;
         }
-        input.AddBox(geometry->WorldCorners(), geometry->kind == NavMeshGeometryKind::Walkable);
+        const bool walkable = source.kind == NavMeshSourceKind::Walkable;
+        if (source.shape == NavMeshSource::Shape::Box) {
+            input.AddBox(source.WorldCorners(), walkable);
+        } else {
+            input.AddMesh(source.vertices, source.triangles, source.localToWorld, walkable);
+        }
     }
     std::string error;
     std::unique_ptr<detail::NavMeshData> built = detail::BuildNavMeshData(input, settings_, error);
@@ -141,7 +189,8 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(const Vector3& point, float ma
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
     NearestPointQuery nearest(*data->query, center);
     data->query->queryPolygons(center, extents, &filter, &nearest);
-    if (nearest.Ref() == 0 || nearest.DistanceSqr() > maxDistance * maxDistance) return std::nullopt;
+    if (nearest.Ref() == 0 || nearest.DistanceSqr() > maxDistance * maxDistance)
+        return std::nullopt;
     return NavMeshHit{detail::FromDetour(nearest.Point()), std::sqrt(nearest.DistanceSqr())};
 }
 

@@ -3,34 +3,42 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/event.h"
 #include "platform/math/vector3.h"
 #include "platform/navigation/nav_mesh_build_settings.h"
 #include "platform/navigation/nav_mesh_hit.h"
 #include "platform/navigation/nav_mesh_path.h"
+#include "platform/navigation/nav_mesh_source.h"
 
 namespace platform {
 
 class World;
-class NavMeshAgent;
 class NavMesh;
 
 namespace detail {
 struct NavMeshData;
-// The backend behind a NavMesh (built when due); for our own sources only.
+// The backend behind a NavMesh, built first when due; for our own sources only.
 NavMeshData* DataOf(NavMesh& mesh);
+// The same without building: what the mesh holds now.
+const NavMeshData* BuiltDataOf(const NavMesh& mesh);
 }  // namespace detail
 
 // The navigation mesh of a world, a service: `world.GetService<NavMesh>()` or
 // `NavMesh::Of(world)`.
 //
-// Built from the NavMeshGeometry boxes of the loaded scenes (enabled, on active
-// entities, in creation order): when a scene load completes (after every
-// creation and enable hook of the scene, so that everything the scene holds is
-// in), and otherwise at the first query after the service was made or after
-// the settings changed. The geometry is taken as static: boxes added, moved or
-// removed later count from the next Build().
+// Built from NavMeshSource values, gathered in this order: the sources given
+// by code (AddSource, SetSources), the NavMeshGeometry boxes of the loaded
+// scenes (enabled, on active entities, in creation order), then whatever the
+// listeners of CollectingSources() add (in subscription order; static colliders
+// that content marks walkable come in this way). A build is made when a scene
+// load completes (after every creation and enable hook of the scene, so that
+// everything the scene holds is in), and otherwise at the first query after
+// the service was made or after the settings or the code's sources changed.
+// The geometry is taken as static: scene boxes added, moved or removed later
+// count from the next build.
 //
 // Queries take world-space points. Every polygon of the mesh is in area 0
 // ("Walkable"); an area mask selects areas by bit, ALL_AREAS takes every one.
@@ -52,9 +60,23 @@ class NavMesh {
     // Bad settings are refused with a logged error (the current ones stay);
     // good ones apply from the next build, which the next query makes.
     bool SetSettings(const NavMeshBuildSettings& settings);
+    // Settings from content: a JSON object with any of the settings' members
+    // (missing ones keep their current values). Malformed text or bad values
+    // are logged and change nothing.
+    bool LoadSettings(std::string_view jsonText);
+
+    // The sources given by code; a change makes the next query rebuild.
+    const std::vector<NavMeshSource>& Sources() const { return sources_; }
+    void AddSource(NavMeshSource source);
+    void SetSources(std::vector<NavMeshSource> sources);
+    // Raised by every build after the code's and the scene's sources are in;
+    // a listener appends its own. A listener that is not an Object holds its
+    // ScopedConnection.
+    Event<std::vector<NavMeshSource>&>& CollectingSources() { return collecting_; }
 
     // Collects the geometry now and rebuilds. On failure (logged) the previous
-    // mesh stays. A level without walkable geometry gives an empty mesh.
+    // mesh stays. A level without walkable geometry gives an empty mesh. A bad
+    // source is logged and left out; the rest is built.
     bool Build();
     // Whether a mesh exists now (no build is made to answer).
     bool IsBuilt() const { return data_ != nullptr; }
@@ -82,15 +104,16 @@ class NavMesh {
     Vector3 QueryExtents() const;
 
   private:
-    friend class NavMeshAgent;
-class NavMesh;
     friend detail::NavMeshData* detail::DataOf(NavMesh& mesh);
+    friend const detail::NavMeshData* detail::BuiltDataOf(const NavMesh& mesh);
 
     // The current mesh, building it when it is due; null without one.
     detail::NavMeshData* Current();
 
     World* world_;
     NavMeshBuildSettings settings_;
+    std::vector<NavMeshSource> sources_;
+    Event<std::vector<NavMeshSource>&> collecting_;
     std::unique_ptr<detail::NavMeshData> data_;
     std::uint64_t version_ = 0;
     bool due_ = true;

@@ -26,11 +26,10 @@ std::string NavMeshBuildSettings::Problem() const {
         float value;
         bool zeroAllowed;
     };
-    for (const Rule& r : {Rule{"agentRadius", agentRadius, true},
-                          Rule{"agentHeight", agentHeight, false},
-                          Rule{"agentMaxClimb", agentMaxClimb, true},
-                          Rule{"cellSize", cellSize, false}, Rule{"cellHeight", cellHeight, false},
-                          Rule{"minRegionArea", minRegionArea, true}}) {
+    for (const Rule& r :
+         {Rule{"agentRadius", agentRadius, true}, Rule{"agentHeight", agentHeight, false},
+          Rule{"agentMaxClimb", agentMaxClimb, true}, Rule{"cellSize", cellSize, false},
+          Rule{"cellHeight", cellHeight, false}, Rule{"minRegionArea", minRegionArea, true}}) {
         if (r.zeroAllowed && !(std::isfinite(r.value) && r.value >= 0.0f))
             return Complaint(r.name, "a finite value of 0 or more", r.value);
         if (!r.zeroAllowed && !(std::isfinite(r.value) && r.value > 0.0f))

@@ -10,8 +10,8 @@ namespace platform {
 // The mesh keeps `agentRadius` away from every wall and obstacle, so an agent's
 // centre can go wherever the mesh is. Surface heights are sampled on a grid of
 // `cellHeight` that starts at y = 0: a walkable surface at a multiple of
-// `cellHeight` (the usual y = 0 ground) is met exactly, any other is rounded up
-// by less than one cell.
+// `cellHeight` (the usual y = 0 ground) is met to within a thousandth of a
+// cell, any other is rounded up by less than one cell.
 struct NavMeshBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
@@ -31,6 +31,19 @@ struct NavMeshBuildSettings {
     // Empty when the settings can build a mesh, else what is wrong with them
     // ("cellSize must be a finite value above 0 (got -1)").
     std::string Problem() const;
+
+    // Members by name, for settings read from content.
+    template <class V>
+    void Describe(V& v) {
+        v("agentRadius", agentRadius);
+        v("agentHeight", agentHeight);
+        v("agentMaxClimb", agentMaxClimb);
+        v("agentMaxSlope", agentMaxSlope);
+        v("cellSize", cellSize);
+        v("cellHeight", cellHeight);
+        v("tileSize", tileSize);
+        v("minRegionArea", minRegionArea);
+    }
 };
 
 }  // namespace platform

@@ -17,14 +17,15 @@
 //
 // Assumptions: the level is static during a build; coordinates are y-up. The
 // voxel grid is anchored at the world origin (x, z in whole cells, y in whole
-// cell heights), so the same box gives the same polygons wherever the rest of
-// the level extends, and ground at a multiple of the cell height is met
-// exactly.
+// cell heights lifted by a thousandth of a cell), so the same box gives the
+// same polygons wherever the rest of the level extends, and ground at a
+// multiple of the cell height is met to within that thousandth.
 //
 // Data: the input keeps one vertex list with three indices per triangle; the
 // output is a Detour tiled mesh plus its query object.
 #include "platform/navigation/detail/nav_mesh_builder.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -38,6 +39,8 @@ namespace {
 // A voxel count from a length: lengths that are whole multiples of the cell
 // (0.4 over 0.1) must not lose a cell to rounding.
 constexpr float CELL_ROUNDING = 1e-4f;
+// How far, in cells, the voxel grid's floor sits above a cell boundary.
+constexpr float GRID_LIFT = 1e-3f;
 // Detour packs tile, polygon and salt bits into 32; the salt needs at least 10.
 constexpr int REF_BITS = 22;
 constexpr int MAX_TILE_BITS = 14;
@@ -162,8 +165,8 @@ unsigned char* BuildTile(const TileJob& job, int tx, int tz, BuildContext& ctx, 
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
-                                               *solid, *compact))
+    if (!compact ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
         return nullptr;
     solid.reset();
     if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact))
@@ -173,8 +176,8 @@ unsigned char* BuildTile(const TileJob& job, int tx, int tz, BuildContext& ctx, 
         return nullptr;
 
     std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *contours))
+    if (!contours ||
+        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
         return nullptr;
     if (contours->nconts == 0) return nullptr;
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
@@ -229,9 +232,17 @@ void NavMeshInput::AddTriangle(const Vector3& a, const Vector3& b, const Vector3
                                const Vector3& outward, bool walkable) {
     const Vector3 n = RecastNormal(a, b, c);
     if (n.SqrMagnitude() <= 1e-12f) return;  // an edge of a flat box
-    const bool flip = Vector3::Dot(n, outward) < 0.0f;
+    if (Vector3::Dot(n, outward) < 0.0f) {
+        PushTriangle(a, c, b, walkable);
+    } else {
+        PushTriangle(a, b, c, walkable);
+    }
+}
+
+void NavMeshInput::PushTriangle(const Vector3& a, const Vector3& b, const Vector3& c,
+                                bool walkable) {
     const int base = static_cast<int>(vertices_.size() / 3);
-    for (const Vector3* v : {&a, flip ? &c : &b, flip ? &b : &c}) {
+    for (const Vector3* v : {&a, &b, &c}) {
         vertices_.push_back(v->x);
         vertices_.push_back(v->y);
         vertices_.push_back(v->z);
@@ -240,9 +251,31 @@ void NavMeshInput::AddTriangle(const Vector3& a, const Vector3& b, const Vector3
     walkable_.push_back(walkable);
 }
 
+void NavMeshInput::AddMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                           const Matrix4x4& localToWorld, bool walkable) {
+    std::vector<Vector3> world;
+    world.reserve(vertices.size());
+    for (const Vector3& v : vertices)
+        world.push_back(localToWorld.MultiplyPoint3x4(v));
+    // A mirroring placement turns the winding over; the facing must not change.
+    const bool mirrored = localToWorld.Determinant() < 0.0f;
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vector3& a = world[static_cast<std::size_t>(triangles[t])];
+        const Vector3& b = world[static_cast<std::size_t>(triangles[t + 1])];
+        const Vector3& c = world[static_cast<std::size_t>(triangles[t + 2])];
+        if (RecastNormal(a, b, c).SqrMagnitude() <= 1e-12f) continue;
+        if (mirrored) {
+            PushTriangle(a, c, b, walkable);
+        } else {
+            PushTriangle(a, b, c, walkable);
+        }
+    }
+}
+
 void NavMeshInput::AddBox(const std::array<Vector3, 8>& corners, bool walkable) {
     Vector3 center;
-    for (const Vector3& c : corners) center += c;
+    for (const Vector3& c : corners)
+        center += c;
     center *= 0.125f;
     // Each face by its axis bit and side; the quad's corners go round the face.
     struct Face {
@@ -333,15 +366,20 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavMeshInput& input,
     int tilesZ = 0;
     if (anyGround) {
         job.origin[0] = std::floor(bounds.min[0] / cs) * cs;
-        job.origin[1] = std::floor(bounds.min[1] / ch) * ch - ch;
+        // Recast rounds a span's top up to whole cells from the grid's floor,
+        // and 0.1 / 0.1 in single precision can land just above 1: lifting the
+        // floor by a sliver of a cell keeps ground on a cell boundary there.
+        job.origin[1] = std::floor(bounds.min[1] / ch) * ch - ch + ch * GRID_LIFT;
         job.origin[2] = std::floor(bounds.min[2] / cs) * cs;
         job.top = bounds.max[1] + settings.agentHeight + ch;
         if (CellsCeil(job.top - job.origin[1], ch) >= RC_SPAN_MAX_HEIGHT) {
             error = "the level is too tall for the cell height";
             return nullptr;
         }
-        tilesX = std::max(1, static_cast<int>(std::ceil((bounds.max[0] - job.origin[0]) / tileWidth)));
-        tilesZ = std::max(1, static_cast<int>(std::ceil((bounds.max[2] - job.origin[2]) / tileWidth)));
+        tilesX =
+            std::max(1, static_cast<int>(std::ceil((bounds.max[0] - job.origin[0]) / tileWidth)));
+        tilesZ =
+            std::max(1, static_cast<int>(std::ceil((bounds.max[2] - job.origin[2]) / tileWidth)));
         if (static_cast<long long>(tilesX) * tilesZ > (1ll << MAX_TILE_BITS)) {
             error = "the level needs more tiles than a mesh holds; raise tileSize or cellSize";
             return nullptr;

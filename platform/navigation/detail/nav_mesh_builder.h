@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/matrix4x4.h"
 #include "platform/math/vector3.h"
 #include "platform/navigation/detail/nav_mesh_data.h"
 #include "platform/navigation/nav_mesh_build_settings.h"
@@ -15,8 +16,11 @@ namespace platform::detail {
 // ground or as an obstacle.
 class NavMeshInput {
   public:
-    // Corners indexed as NavMeshGeometry::WorldCorners gives them.
+    // Corners indexed as NavMeshSource::WorldCorners gives them.
     void AddBox(const std::array<Vector3, 8>& corners, bool walkable);
+    // World-space triangles, kept as wound (degenerate ones are dropped).
+    void AddMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                 const Matrix4x4& localToWorld, bool walkable);
 
     bool Empty() const { return triangles_.empty(); }
     std::size_t TriangleCount() const { return walkable_.size(); }
@@ -25,8 +29,10 @@ class NavMeshInput {
     const std::vector<bool>& Walkable() const { return walkable_; }
 
   private:
+    // Wound so that Recast's normal points along `outward`.
     void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward,
                      bool walkable);
+    void PushTriangle(const Vector3& a, const Vector3& b, const Vector3& c, bool walkable);
 
     std::vector<float> vertices_;
     std::vector<int> triangles_;

@@ -2,6 +2,7 @@
 // The Detour objects behind NavMesh and NavMeshAgent. Included by our own
 // sources only; no public header names a Recast or Detour type.
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
@@ -48,6 +49,8 @@ inline void ToDetour(const Vector3& v, float* out) {
     out[1] = v.y;
     out[2] = v.z;
 }
-inline Vector3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
+inline Vector3 FromDetour(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 }  // namespace platform::detail
