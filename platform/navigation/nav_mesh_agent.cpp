@@ -175,9 +175,12 @@ void NavMeshAgent::GetPath(NavMeshPath& path) const {
         // The mesh changed under the path; the next step re-plans it.
         path.corners.push_back(detail::FromDetour(state.corridor.getTarget()));
     } else {
+        // The corridor writes the flags and polygons of every corner.
         float corners[detail::MAX_PATH_POLYS * 3];
-        const int count = state_->corridor.findCorners(
-            corners, nullptr, nullptr, detail::MAX_PATH_POLYS, data->query.get(), &data->allAreas);
+        unsigned char flags[detail::MAX_PATH_POLYS];
+        dtPolyRef refs[detail::MAX_PATH_POLYS];
+        const int count = state_->corridor.findCorners(corners, flags, refs, detail::MAX_PATH_POLYS,
+                                                       data->query.get(), &data->allAreas);
         for (int i = 0; i < count; ++i)
             path.corners.push_back(detail::FromDetour(&corners[i * 3]));
     }
