@@ -14,6 +14,8 @@
 namespace platform {
 namespace {
 
+// Farthest a sampled point may lie from the origin along any axis.
+constexpr float MAX_QUERY_REACH = 1e8f;
 constexpr std::string_view NAV_SETTINGS_UNREADABLE = "NavMesh.LoadSettings: ";
 constexpr std::string_view NAV_SOURCE_LEFT_OUT = "NavMesh.Build: source ";
 
@@ -175,6 +177,13 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(const Vector3& point, float ma
         Log::Error("NavMesh.SamplePosition: the point is not finite; nothing is found.");
         return std::nullopt;
     }
+    // Squared distances from farther out overflow inside Detour's nearest-point
+    // search.
+    if (std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)}) > MAX_QUERY_REACH) {
+        Log::Error("NavMesh.SamplePosition: the point lies more than " +
+                   Mathf::FloatToText(MAX_QUERY_REACH) + " units out; nothing is found.");
+        return std::nullopt;
+    }
     if (!(std::isfinite(maxDistance) && maxDistance >= 0.0f)) {
         Log::Error("NavMesh.SamplePosition: maxDistance must be finite and 0 or more (got " +
                    Mathf::FloatToText(maxDistance) + "); nothing is found.");
@@ -187,8 +196,11 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(const Vector3& point, float ma
     float center[3];
     detail::ToDetour(point, center);
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    float boxCenter[3];
+    float boxHalf[3];
+    if (!detail::ClipToMesh(*data, center, extents, boxCenter, boxHalf)) return std::nullopt;
     NearestPointQuery nearest(*data->query, center);
-    data->query->queryPolygons(center, extents, &filter, &nearest);
+    data->query->queryPolygons(boxCenter, boxHalf, &filter, &nearest);
     if (nearest.Ref() == 0 || nearest.DistanceSqr() > maxDistance * maxDistance)
         return std::nullopt;
     return NavMeshHit{detail::FromDetour(nearest.Point()), std::sqrt(nearest.DistanceSqr())};
@@ -218,8 +230,8 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath&
     float end[3];
     dtPolyRef startRef = 0;
     dtPolyRef endRef = 0;
-    query.findNearestPoly(fromPoint, extents, &filter, &startRef, start);
-    query.findNearestPoly(toPoint, extents, &filter, &endRef, end);
+    startRef = detail::FindNearestPoly(*data, fromPoint, extents, filter, start);
+    endRef = detail::FindNearestPoly(*data, toPoint, extents, filter, end);
     if (startRef == 0 || endRef == 0) return false;
 
     dtPolyRef polys[detail::MAX_PATH_POLYS];

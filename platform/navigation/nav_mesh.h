@@ -88,8 +88,10 @@ class NavMesh {
 
     // The nearest point of the mesh to `point` within `maxDistance` (straight
     // line), over the areas of the mask; none when there is no such point. A
-    // non-finite point or a negative or non-finite distance is logged and
-    // finds nothing.
+    // non-finite point, one more than 1e8 units out along an axis, or a
+    // negative or non-finite distance is logged and finds nothing. The search
+    // never looks past the mesh's bounds, so a huge distance costs no more
+    // than the mesh's size.
     std::optional<NavMeshHit> SamplePosition(const Vector3& point, float maxDistance,
                                              int areaMask = ALL_AREAS);
 

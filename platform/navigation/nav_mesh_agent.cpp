@@ -81,8 +81,9 @@ bool Place(detail::NavMeshAgentState& state, const detail::NavMeshData& data, co
     float nearest[3];
     detail::ToDetour(position, point);
     detail::ToDetour(mesh.QueryExtents(), extents);
-    dtPolyRef ref = 0;
-    data.query->findNearestPoly(point, extents, &data.allAreas, &ref, nearest);
+    const dtPolyRef ref =
+        IsFinite(position) ? detail::FindNearestPoly(data, point, extents, data.allAreas, nearest)
+                           : 0;
     state.meshVersion = mesh.BuildVersion();
     state.placed = ref != 0;
     if (state.placed) {
@@ -103,9 +104,8 @@ bool Plan(detail::NavMeshAgentState& state, const detail::NavMeshData& data, con
     float end[3];
     detail::ToDetour(target, point);
     detail::ToDetour(mesh.QueryExtents(), extents);
-    dtPolyRef endRef = 0;
     dtNavMeshQuery& query = *data.query;
-    query.findNearestPoly(point, extents, &data.allAreas, &endRef, end);
+    const dtPolyRef endRef = detail::FindNearestPoly(data, point, extents, data.allAreas, end);
     if (endRef == 0) return false;
     dtPolyRef polys[detail::MAX_PATH_POLYS];
     int count = 0;

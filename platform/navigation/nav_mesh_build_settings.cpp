@@ -7,6 +7,10 @@
 namespace platform {
 namespace {
 
+constexpr float MAX_RADIUS_CELLS = 127.0f;
+constexpr float MAX_HEIGHT_CELLS = 1000.0f;
+constexpr float MAX_AREA_CELLS = 1e8f;
+
 std::string Complaint(const char* name, const char* rule, float value) {
     std::string text = "NavMeshBuildSettings: ";
     text += name;
@@ -37,6 +41,26 @@ std::string NavMeshBuildSettings::Problem() const {
     }
     if (!(agentMaxSlope >= 0.0f && agentMaxSlope < 90.0f))
         return Complaint("agentMaxSlope", "in [0, 90) degrees", agentMaxSlope);
+    // Recast keeps these as cell counts in small integers.
+    struct Span {
+        const char* name;
+        float value;
+        float cell;
+        const char* cellName;
+        float maxCells;
+    };
+    for (const Span& r :
+         {Span{"agentRadius", agentRadius, cellSize, "cellSize", MAX_RADIUS_CELLS},
+          Span{"agentHeight", agentHeight, cellHeight, "cellHeight", MAX_HEIGHT_CELLS},
+          Span{"agentMaxClimb", agentMaxClimb, cellHeight, "cellHeight", MAX_HEIGHT_CELLS},
+          Span{"minRegionArea", minRegionArea, cellSize * cellSize, "cellSize squared",
+               MAX_AREA_CELLS}}) {
+        if (r.value / r.cell > r.maxCells) {
+            return std::string("NavMeshBuildSettings: ") + r.name + " must be at most " +
+                   Mathf::FloatToText(r.maxCells) + " times " + r.cellName + " (got " +
+                   Mathf::FloatToText(r.value) + ")";
+        }
+    }
     if (tileSize < 16 || tileSize > 1024) {
         return "NavMeshBuildSettings: tileSize must be in [16, 1024] (got " +
                std::to_string(tileSize) + ")";

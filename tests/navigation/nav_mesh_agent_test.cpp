@@ -179,6 +179,14 @@ TEST_F(NavMeshAgentTest, RequestsThatCannotGiveAPath) {
     EXPECT_TRUE(stray.SetDestination({0.0f, 0.0f, 20.0f}));
     log.Clear();
 
+    // Carried to a place that is not a place: it stops, nothing breaks.
+    ASSERT_TRUE(agent.SetDestination({-15.0f, 0.0f, -20.0f}));
+    agent.GetTransform().SetPosition({NaN, 0.0f, 0.0f});
+    world.Step(FRAME);
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_FALSE(agent.SetDestination({-15.0f, 0.0f, -20.0f}));
+    log.Clear();
+
     // A disabled agent plans nothing and forgets its path.
     stray.SetEnabled(false);
     EXPECT_FALSE(stray.HasPath());

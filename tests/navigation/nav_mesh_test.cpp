@@ -76,6 +76,9 @@ TEST_F(NavMeshTest, SamplePositionRefusesBadInputWithOneError) {
         {{0.0f, INF, 0.0f},
          1.0f,
          "NavMesh.SamplePosition: the point is not finite; nothing is found."},
+        {{0.0f, 0.0f, -1e30f},
+         3e38f,
+         "NavMesh.SamplePosition: the point lies more than 1E+08 units out; nothing is found."},
         {{3.0f, 0.0f, 3.0f},
          -1.0f,
          "NavMesh.SamplePosition: maxDistance must be finite and 0 or more (got -1); nothing is "
@@ -90,6 +93,29 @@ TEST_F(NavMeshTest, SamplePositionRefusesBadInputWithOneError) {
         EXPECT_FALSE(mesh.SamplePosition(c.point, c.maxDistance).has_value());
         EXPECT_EQ(log.Texts(), std::vector<std::string>{c.error});
     }
+}
+
+TEST_F(NavMeshTest, FarPointsAndHugeDistancesStayCheap) {
+    navscene::Courtyard(mesh);
+    // A search box millions of tiles across: only the mesh's own tiles are
+    // looked at, so this answers at once.
+    const std::optional<NavMeshHit> edge = mesh.SamplePosition({1e6f, 0.0f, 0.0f}, 1e7f);
+    ASSERT_TRUE(edge.has_value());
+    EXPECT_NEAR(edge->position.x, 24.5f, 0.2f);
+    EXPECT_TRUE(mesh.SamplePosition({0.0f, 0.0f, 1e8f}, 3e38f).has_value());
+    NavMeshPath path;
+    EXPECT_FALSE(mesh.CalculatePath({1e30f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, path));
+    EXPECT_FALSE(mesh.CalculatePath({-10.0f, 0.0f, 0.0f}, {0.0f, -1e30f, 10.0f}, path));
+    EXPECT_TRUE(log.Records().empty());
+
+    // A level too large for the grid is refused; the mesh it had stays.
+    const int polygons = mesh.PolygonCount();
+    mesh.AddSource(NavMeshSource::Box({0.0f, 0.0f, 0.0f}, {1e30f, 0.0f, 1e30f}));
+    EXPECT_EQ(mesh.PolygonCount(), polygons);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{
+                               "NavMesh.Build: the level needs more tiles than a mesh holds; raise "
+                               "tileSize or cellSize; the previous navigation mesh stays."});
+    EXPECT_TRUE(mesh.SamplePosition({3.0f, 0.0f, 3.0f}, 0.1f).has_value());
 }
 
 TEST_F(NavMeshTest, NoGeometryGivesAnEmptyMeshThatFindsNothing) {
@@ -241,6 +267,12 @@ TEST_F(NavMeshTest, SettingsFromContentAndTheirProblems) {
         {R"({"agentMaxSlope": 90})",
          "NavMeshBuildSettings: agentMaxSlope must be in [0, 90) degrees (got 90); the navigation "
          "mesh settings are unchanged."},
+        {R"({"agentRadius": 40})",
+         "NavMeshBuildSettings: agentRadius must be at most 127 times cellSize (got 40); the "
+         "navigation mesh settings are unchanged."},
+        {R"({"agentHeight": 1e9})",
+         "NavMeshBuildSettings: agentHeight must be at most 1000 times cellHeight (got 1E+09); "
+         "the navigation mesh settings are unchanged."},
         {R"({"tileSize": 8})",
          "NavMeshBuildSettings: tileSize must be in [16, 1024] (got 8); the navigation mesh "
          "settings are unchanged."},

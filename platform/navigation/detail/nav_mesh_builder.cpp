@@ -113,13 +113,19 @@ struct TileJob {
     rcConfig config{};
     float origin[3] = {0.0f, 0.0f, 0.0f};
     float top = 0.0f;
+    // Polygon references hold this many per tile; a tile with more is refused.
+    int maxPolysPerTile = 0;
 };
 
+// Counts far beyond any grid are held at a bound instead of overflowing int.
+constexpr double MAX_CELLS = 1e9;
 int CellsCeil(float length, float cell) {
-    return static_cast<int>(std::ceil(length / cell - CELL_ROUNDING));
+    const double cells = std::ceil(static_cast<double>(length / cell - CELL_ROUNDING));
+    return static_cast<int>(std::clamp(cells, -MAX_CELLS, MAX_CELLS));
 }
 int CellsFloor(float length, float cell) {
-    return static_cast<int>(std::floor(length / cell + CELL_ROUNDING));
+    const double cells = std::floor(static_cast<double>(length / cell + CELL_ROUNDING));
+    return static_cast<int>(std::clamp(cells, -MAX_CELLS, MAX_CELLS));
 }
 
 // Builds one tile's data; null when the tile holds no polygon or on failure
@@ -183,6 +189,12 @@ unsigned char* BuildTile(const TileJob& job, int tx, int tz, BuildContext& ctx, 
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
     if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) return nullptr;
     if (polys->npolys == 0) return nullptr;
+    if (polys->npolys > job.maxPolysPerTile) {
+        ctx.log(RC_LOG_ERROR,
+                "a tile holds more polygons than the mesh can tell apart; lower "
+                "tileSize");
+        return nullptr;
+    }
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
                                           cfg.detailSampleMaxError, *detail))
@@ -376,14 +388,19 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavMeshInput& input,
             error = "the level is too tall for the cell height";
             return nullptr;
         }
-        tilesX =
-            std::max(1, static_cast<int>(std::ceil((bounds.max[0] - job.origin[0]) / tileWidth)));
-        tilesZ =
-            std::max(1, static_cast<int>(std::ceil((bounds.max[2] - job.origin[2]) / tileWidth)));
-        if (static_cast<long long>(tilesX) * tilesZ > (1ll << MAX_TILE_BITS)) {
+        const double acrossX =
+            std::ceil((static_cast<double>(bounds.max[0]) - static_cast<double>(job.origin[0])) /
+                      static_cast<double>(tileWidth));
+        const double acrossZ =
+            std::ceil((static_cast<double>(bounds.max[2]) - static_cast<double>(job.origin[2])) /
+                      static_cast<double>(tileWidth));
+        if (std::max(acrossX, 1.0) * std::max(acrossZ, 1.0) >
+            static_cast<double>(1 << MAX_TILE_BITS)) {
             error = "the level needs more tiles than a mesh holds; raise tileSize or cellSize";
             return nullptr;
         }
+        tilesX = std::max(1, static_cast<int>(acrossX));
+        tilesZ = std::max(1, static_cast<int>(acrossZ));
     }
 
     const unsigned tiles = dtNextPow2(static_cast<unsigned>(std::max(1, tilesX * tilesZ)));
@@ -394,6 +411,7 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavMeshInput& input,
     params.tileHeight = tileWidth;
     params.maxTiles = static_cast<int>(tiles);
     params.maxPolys = 1 << (REF_BITS - static_cast<int>(tileBits));
+    job.maxPolysPerTile = params.maxPolys;
     if (dtStatusFailed(data->mesh->init(&params))) {
         error = "the mesh could not be set up";
         return nullptr;
@@ -424,6 +442,10 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavMeshInput& input,
         if (tile == nullptr || tile->header == nullptr) continue;
         ++data->tileCount;
         data->polygonCount += tile->header->polyCount;
+        for (int k = 0; k < 3; ++k) {
+            data->bmin[k] = std::min(data->bmin[k], tile->header->bmin[k]);
+            data->bmax[k] = std::max(data->bmax[k], tile->header->bmax[k]);
+        }
     }
     if (dtStatusFailed(data->query->init(data->mesh.get(), MAX_SEARCH_NODES))) {
         error = "the query could not be set up";

@@ -7,6 +7,8 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "platform/math/vector3.h"
@@ -33,7 +35,39 @@ struct NavMeshData {
     dtQueryFilter allAreas;
     int polygonCount = 0;
     int tileCount = 0;
+    // Bounds of every tile (min above max while there is none).
+    float bmin[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                     std::numeric_limits<float>::max()};
+    float bmax[3] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
+                     std::numeric_limits<float>::lowest()};
 };
+
+// Detour visits every tile slot under a query box and turns coordinates into
+// tile numbers without a range check, so no box may reach far past the mesh.
+// The part of the box (centre, half extents) within the mesh's bounds; false
+// when they do not meet.
+inline bool ClipToMesh(const NavMeshData& data, const float* center, const float* half,
+                       float* clippedCenter, float* clippedHalf) {
+    for (int k = 0; k < 3; ++k) {
+        const float lo = std::max(center[k] - half[k], data.bmin[k]);
+        const float hi = std::min(center[k] + half[k], data.bmax[k]);
+        if (!(lo <= hi)) return false;
+        clippedCenter[k] = lo + (hi - lo) * 0.5f;
+        clippedHalf[k] = (hi - lo) * 0.5f;
+    }
+    return true;
+}
+
+// findNearestPoly for points near the mesh only; 0 for the others.
+inline dtPolyRef FindNearestPoly(const NavMeshData& data, const float* point, const float* half,
+                                 const dtQueryFilter& filter, float* nearest) {
+    float clippedCenter[3];
+    float clippedHalf[3];
+    if (!ClipToMesh(data, point, half, clippedCenter, clippedHalf)) return 0;
+    dtPolyRef ref = 0;
+    data.query->findNearestPoly(point, half, &filter, &ref, nearest);
+    return ref;
+}
 
 // Every polygon carries the flag bit of its area, so that an area mask is an
 // include-flags filter.
