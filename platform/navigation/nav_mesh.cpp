@@ -101,6 +101,16 @@ bool NavMesh::LoadSettings(std::string_view jsonText) {
     return SetSettings(settings);
 }
 
+bool NavMesh::LoadSettings(const JsonNode& node) {
+    NavMeshBuildSettings settings = settings_;
+    if (const auto error = FromJsonNode(node, settings)) {
+        Log::Error(std::string(NAV_SETTINGS_UNREADABLE) + error->ToString() +
+                   "; the navigation mesh settings are unchanged.");
+        return false;
+    }
+    return SetSettings(settings);
+}
+
 void NavMesh::AddSource(NavMeshSource source) {
     sources_.push_back(std::move(source));
     due_ = true;

@@ -17,6 +17,7 @@ namespace platform {
 
 class World;
 class NavMesh;
+class JsonNode;
 
 namespace detail {
 struct NavMeshData;
@@ -64,6 +65,8 @@ class NavMesh {
     // (missing ones keep their current values). Malformed text or bad values
     // are logged and change nothing.
     bool LoadSettings(std::string_view jsonText);
+    // The same from a node of a content file already parsed.
+    bool LoadSettings(const JsonNode& settings);
 
     // The sources given by code; a change makes the next query rebuild.
     const std::vector<NavMeshSource>& Sources() const { return sources_; }

@@ -40,6 +40,9 @@ constexpr std::string_view AGENT_WARP_NOT_FINITE =
 constexpr int STEER_CORNERS = 4;
 // Corners one step may turn; a step longer than that stops at the last.
 constexpr int MAX_STEP_LEGS = 8;
+// Squared cosine of the angle within which the agent counts as facing its way
+// (about 0.08 degrees).
+constexpr float FACING_COS_SQR = 0.999998f;
 // Within this of the stopping point the agent has arrived.
 constexpr float ARRIVAL_TOLERANCE = 1e-3f;
 
@@ -337,9 +340,17 @@ void NavMeshAgent::Step(float deltaTime) {
     if (arrived) state.hasPath = false;
 
     const Vector3 flat{state.velocity.x, 0.0f, state.velocity.z};
-    if (updateRotation && flat.SqrMagnitude() > 1e-10f && std::isfinite(angularSpeed)) {
-        transform.SetRotation(Quaternion::RotateTowards(
-            transform.Rotation(), Quaternion::LookRotation(flat), angularSpeed * deltaTime));
+    const float flatSqr = flat.SqrMagnitude();
+    if (updateRotation && flatSqr > 1e-10f && std::isfinite(angularSpeed)) {
+        const Quaternion rotation = transform.Rotation();
+        // Walking straight on, the agent already faces its way: most steps
+        // end here.
+        const Vector3 forward = rotation * Vector3::Forward();
+        const float along = Vector3::Dot(forward, flat);
+        if (!(along > 0.0f && along * along >= FACING_COS_SQR * flatSqr * forward.SqrMagnitude())) {
+            transform.SetRotation(Quaternion::RotateTowards(
+                rotation, Quaternion::LookRotation(flat), angularSpeed * deltaTime));
+        }
     }
 }
 

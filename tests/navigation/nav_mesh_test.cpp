@@ -59,6 +59,10 @@ TEST_F(NavMeshTest, GroundFromCodeIsWalkableAndTheWallIsNot) {
         EXPECT_NEAR(hit->distance, Vector3::Distance(c.point, hit->position), 1e-4f);
         EXPECT_LE(hit->distance, c.maxDistance);
     }
+    // Every polygon is in the walkable area: a mask without it finds nothing.
+    EXPECT_TRUE(mesh.SamplePosition({3.0f, 1.0f, 4.0f}, 2.0f, 1 << NavMesh::WALKABLE_AREA));
+    EXPECT_FALSE(mesh.SamplePosition({3.0f, 1.0f, 4.0f}, 2.0f, 0));
+    EXPECT_FALSE(mesh.SamplePosition({3.0f, 1.0f, 4.0f}, 2.0f, 1 << 3));
     EXPECT_TRUE(log.Records().empty());
 }
 
@@ -243,7 +247,10 @@ TEST_F(NavMeshTest, SettingsFromContentAndTheirProblems) {
     const int polygons = mesh.PolygonCount();
     const std::uint64_t version = mesh.BuildVersion();
 
-    ASSERT_TRUE(mesh.LoadSettings(R"({"agentRadius": 1.0, "cellSize": 0.25})"));
+    const JsonParseResult project =
+        JsonReader::Parse(R"({"navigation": {"agentRadius": 1.0, "cellSize": 0.25}})");
+    ASSERT_TRUE(project);
+    ASSERT_TRUE(mesh.LoadSettings(project.Document()["navigation"]));
     EXPECT_EQ(mesh.Settings().agentRadius, 1.0f);
     EXPECT_EQ(mesh.Settings().cellSize, 0.25f);
     EXPECT_EQ(mesh.Settings().agentHeight, 2.0f);
