@@ -76,6 +76,9 @@ class NavMesh {
     // a listener appends its own. A listener that is not an Object holds its
     // ScopedConnection.
     Event<std::vector<NavMeshSource>&>& CollectingSources() { return collecting_; }
+    // For sources that changed outside this service (a listener's colliders):
+    // the next query rebuilds.
+    void RequestRebuild() { due_ = true; }
 
     // Collects the geometry now and rebuilds. On failure (logged) the previous
     // mesh stays. A level without walkable geometry gives an empty mesh. A bad

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/math/quaternion.h"
 #include "platform/navigation/nav_mesh.h"
 #include "tests/navigation/nav_scenes.h"
 
@@ -109,6 +110,23 @@ TEST_F(NavMeshAgentTest, RemainingDistanceShrinksBySpeedAndStoppingDistanceEndsT
         EXPECT_EQ(agent.Velocity(), Vector3::Zero());
         world.DestroyImmediate(agent.GetEntity());
     }
+}
+
+TEST_F(NavMeshAgentTest, TurnsToFaceItsWayAtItsAngularSpeed) {
+    NavMeshAgent& turning = MakeAgent({-20.0f, 0.0f, 15.0f});
+    turning.angularSpeed = 90.0f;
+    NavMeshAgent& fixed = MakeAgent({-20.0f, 0.0f, 10.0f});
+    fixed.updateRotation = false;
+    ASSERT_TRUE(turning.SetDestination({-5.0f, 0.0f, 15.0f}));  // along +x, facing +z
+    ASSERT_TRUE(fixed.SetDestination({-5.0f, 0.0f, 10.0f}));
+    world.Step(FRAME);
+    EXPECT_NEAR(Vector3::Angle(turning.GetTransform().Forward(), Vector3::Forward()), 3.0f, 0.01f);
+    for (int i = 1; i < 30; ++i)
+        world.Step(FRAME);
+    EXPECT_NEAR(Vector3::Angle(turning.GetTransform().Forward(), Vector3::Right()), 0.0f, 0.05f);
+    EXPECT_EQ(fixed.GetTransform().Rotation(), Quaternion::Identity());
+    // Both walked the same way meanwhile: turning does not steer.
+    EXPECT_NEAR(turning.GetTransform().Position().x, fixed.GetTransform().Position().x, 1e-4f);
 }
 
 TEST_F(NavMeshAgentTest, SentToTheSamePlaceEveryFrameItKeepsWalkingAndArrives) {

@@ -202,9 +202,10 @@ TEST_F(NavMeshTest, EverySourceKindReachesTheMesh) {
     hidden.GetComponent<NavMeshGeometry>()->SetEnabled(false);
 
     // A provider, as static colliders would be.
+    float providedX = 20.0f;
     ScopedConnection provider =
-        mesh.CollectingSources().Subscribe([](std::vector<NavMeshSource>& sources) {
-            sources.push_back(NavMeshSource::Box({20.0f, 0.0f, -20.0f}, {4.0f, 0.0f, 4.0f}));
+        mesh.CollectingSources().Subscribe([&providedX](std::vector<NavMeshSource>& sources) {
+            sources.push_back(NavMeshSource::Box({providedX, 0.0f, -20.0f}, {4.0f, 0.0f, 4.0f}));
         });
     ASSERT_TRUE(mesh.Build());
 
@@ -221,6 +222,15 @@ TEST_F(NavMeshTest, EverySourceKindReachesTheMesh) {
     EXPECT_LT(mesh.PolygonCount(), polygons);
     EXPECT_FALSE(walkableAt({20.0f, 0.0f, 20.0f}));
     EXPECT_TRUE(walkableAt({20.0f, 0.0f, -20.0f}));
+    // The provider's geometry moves; it asks for a rebuild.
+    providedX = 10.0f;
+    EXPECT_TRUE(walkableAt({20.0f, 0.0f, -20.0f}));
+    mesh.RequestRebuild();
+    EXPECT_FALSE(walkableAt({20.0f, 0.0f, -20.0f}));
+    EXPECT_TRUE(walkableAt({10.0f, 0.0f, -20.0f}));
+    provider.Disconnect();
+    mesh.RequestRebuild();
+    EXPECT_FALSE(walkableAt({10.0f, 0.0f, -20.0f}));
     EXPECT_TRUE(log.Records().empty());
 }
 
