@@ -144,6 +144,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     // Agents are often sent to the same place every frame: keep that path.
     if (current && state.hasPath && SamePoint(target, state.destination)) return true;
     state.destination = target;
+    state.hasDestination = true;
     state.hasPath = false;
     if (data == nullptr || (!current && !Place(state, *data, mesh, position))) {
         if (!state.reportedOffMesh) Log::Error(AGENT_OFF_MESH, this);
@@ -155,7 +156,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 }
 
 Vector3 NavMeshAgent::Destination() const {
-    return state_->hasPath ? state_->destination : GetTransform().Position();
+    return state_->hasDestination ? state_->destination : GetTransform().Position();
 }
 
 bool NavMeshAgent::HasPath() const {

@@ -50,7 +50,8 @@ class NavMeshAgent final : public Component {
     // when it is not active and enabled; the first two are logged. Setting
     // the destination it already walks to keeps the path as it is.
     bool SetDestination(const Vector3& target);
-    // The destination last set (as given), or the agent's position without one.
+    // The destination last set (as given; kept after arrival), or the agent's
+    // position while none was set.
     Vector3 Destination() const;
     // A path is known and the agent has not yet arrived.
     bool HasPath() const;

@@ -48,6 +48,7 @@ class NavMeshAgentTest : public ::testing::Test {
 
 TEST_F(NavMeshAgentTest, WalksAroundTheWallToASampledPoint) {
     NavMeshAgent& agent = MakeAgent({-6.0f, 0.0f, 0.0f});
+    EXPECT_EQ(agent.Destination(), Vector3(-6.0f, 0.0f, 0.0f));
     const std::optional<NavMeshHit> goal = mesh.SamplePosition({6.0f, 0.5f, 0.0f}, 2.0f);
     ASSERT_TRUE(goal.has_value());
     EXPECT_FALSE(agent.HasPath());
@@ -72,6 +73,7 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallToASampledPoint) {
     ASSERT_FALSE(agent.HasPath());
     EXPECT_LT(Vector3::Distance(transform.Position(), goal->position), 0.05f);
     EXPECT_EQ(agent.RemainingDistance(), 0.0f);
+    EXPECT_EQ(agent.Destination(), goal->position);
     // It walked the planned path at its speed: about planned / 3.5 seconds.
     EXPECT_NEAR(walked, planned, 0.05f);
     EXPECT_NEAR(frames * FRAME, planned / 3.5f, 2.0 * FRAME);

@@ -18,6 +18,7 @@ struct NavMeshAgentState {
     bool placed = false;
     bool hasPath = false;
     bool partial = false;
+    bool hasDestination = false;
     Vector3 destination;
     // The entity's position as the agent last saw or set it: any other value
     // means something else moved it.
