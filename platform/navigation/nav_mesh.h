@@ -107,8 +107,9 @@ class NavMesh {
     bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path,
                        int areaMask = ALL_AREAS);
 
-    // How far a point may lie from the mesh for paths and agents to snap it on:
-    // two agent radii across, one agent height up or down.
+    // How far a point may lie from the mesh for paths and agents to snap it on
+    // (half extents of a box): two agent radii sideways, one agent height up or
+    // down.
     Vector3 QueryExtents() const;
 
   private:

@@ -223,9 +223,12 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     NavMesh& mesh = NavMesh::Of(GetWorld());
     const detail::NavMeshData* data = detail::DataOf(mesh);
     if (data == nullptr) return false;
-    detail::NavMeshAgentState probe;
-    probe.corridor.init(1);
-    if (!Place(probe, *data, mesh, position)) return false;
+    float point[3];
+    float extents[3];
+    float nearest[3];
+    detail::ToDetour(position, point);
+    detail::ToDetour(mesh.QueryExtents(), extents);
+    if (detail::FindNearestPoly(*data, point, extents, data->allAreas, nearest) == 0) return false;
     ResetPath();
     Place(*state_, *data, mesh, position);
     Transform& transform = GetTransform();
