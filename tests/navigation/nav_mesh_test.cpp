@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/json/json_record.h"
+#include "platform/math/mathf.h"
 #include "platform/navigation/nav_mesh_geometry.h"
 #include "tests/navigation/nav_scenes.h"
 
@@ -173,6 +174,48 @@ TEST_F(NavMeshTest, DestinationOutOfReachGivesAPartialPathToTheNearestReachableP
     EXPECT_EQ(log.Texts(),
               std::vector<std::string>{
                   "NavMesh.CalculatePath: the start or the end is not finite; no path."});
+}
+
+TEST_F(NavMeshTest, SlopesAndStepsWithinTheAgentsLimitsAreClimbed) {
+    // Ground at y = 0 for x < 0, then a ramp or a step up to a landing.
+    struct Case {
+        const char* name;
+        float rampDegrees;  // 0: a step instead of a ramp
+        float height;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"ramp of 30 degrees", 30.0f, 0.0f, true},
+        {"ramp of 60 degrees", 60.0f, 0.0f, false},
+        {"step of 0.3", 0.0f, 0.3f, true},
+        {"step of 0.6", 0.0f, 0.6f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<NavMeshSource> sources{
+            NavMeshSource::Box({-5.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 4.0f})};
+        float top = c.height;
+        float landingStart = 0.0f;
+        if (c.rampDegrees > 0.0f) {
+            top = 3.0f * std::tan(c.rampDegrees * Mathf::DEG2RAD);
+            landingStart = 3.0f;
+            sources.push_back(NavMeshSource::Mesh(
+                {{0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 2.0f}, {3.0f, top, 2.0f}, {3.0f, top, -2.0f}},
+                {0, 1, 2, 0, 2, 3}));
+        }
+        sources.push_back(
+            NavMeshSource::Box({landingStart + 5.0f, top * 0.5f, 0.0f}, {10.0f, top, 4.0f}));
+        mesh.SetSources(std::move(sources));
+        NavMeshPath path;
+        ASSERT_TRUE(
+            mesh.CalculatePath({-5.0f, 0.0f, 0.0f}, {landingStart + 5.0f, top, 0.0f}, path));
+        EXPECT_EQ(path.status,
+                  c.reached ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial);
+        if (c.reached) {
+            EXPECT_NEAR(path.corners.back().y, top, 0.15f);
+        }
+    }
+    EXPECT_TRUE(log.Records().empty());
 }
 
 TEST_F(NavMeshTest, EverySourceKindReachesTheMesh) {
