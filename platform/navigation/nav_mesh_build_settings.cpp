@@ -7,8 +7,10 @@
 namespace platform {
 namespace {
 
+// Erosion counts twice the radius in 8 bits.
 constexpr float MAX_RADIUS_CELLS = 127.0f;
-constexpr float MAX_HEIGHT_CELLS = 1000.0f;
+// Open space above a span is counted in 8 bits: a taller agent fits nowhere.
+constexpr float MAX_HEIGHT_CELLS = 255.0f;
 constexpr float MAX_AREA_CELLS = 1e8f;
 
 std::string Complaint(const char* name, const char* rule, float value) {

@@ -331,7 +331,7 @@ TEST_F(NavMeshTest, SettingsFromContentAndTheirProblems) {
          "NavMeshBuildSettings: agentRadius must be at most 127 times cellSize (got 40); the "
          "navigation mesh settings are unchanged."},
         {R"({"agentHeight": 1e9})",
-         "NavMeshBuildSettings: agentHeight must be at most 1000 times cellHeight (got 1E+09); "
+         "NavMeshBuildSettings: agentHeight must be at most 255 times cellHeight (got 1E+09); "
          "the navigation mesh settings are unchanged."},
         {R"({"tileSize": 8})",
          "NavMeshBuildSettings: tileSize must be in [16, 1024] (got 8); the navigation mesh "
