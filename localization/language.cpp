@@ -54,7 +54,12 @@ StoreState& State() {
 }
 
 std::string Quoted(std::string_view path) {
-    return "'" + std::string(path) + "'";
+    std::string quoted;
+    quoted.reserve(path.size() + 2);
+    quoted += '\'';
+    quoted.append(path);
+    quoted += '\'';
+    return quoted;
 }
 
 enum class Refresh { Copied, ReadFailed, WriteFailed };

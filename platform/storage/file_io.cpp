@@ -81,13 +81,18 @@ FileReadResult ReadAll(const std::string& path) {
     if (::fstat(fd, &info) != 0) return FileReadResult::Failure(Reason(path, errno));
     if (S_ISDIR(info.st_mode)) return FileReadResult::Failure(Quoted(path) + ": is a folder");
 
-    // The size is a hint: a file that grows or shrinks while it is read is read
-    // to its actual end.
+    // A regular file is read in one call of its size: system calls are the
+    // main cost of reading a small file. A file whose size is not known ahead
+    // (size 0, as for special files) is read in blocks to its end.
+    const bool sized = info.st_size > 0;
     std::string bytes;
-    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 4096);
+    bytes.resize(sized ? static_cast<std::size_t>(info.st_size) : 4096);
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        if (used == bytes.size()) {
+            if (sized) break;
+            bytes.resize(bytes.size() * 2);
+        }
         const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got < 0) {
             if (errno == EINTR) continue;
