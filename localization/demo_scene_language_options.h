@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -14,8 +15,7 @@ namespace localization {
 // scene, so that every label shows the new language. The language name shows
 // in the text label of the child entity "Language Text". With no active
 // language the buttons change nothing.
-class DemoScene_LanguageOptions
-    : public platform::Component {  // NOLINT(readability-identifier-naming)
+class DemoScene_LanguageOptions : public platform::Component {
   public:
     static constexpr std::string_view LANGUAGE_TEXT_CHILD = "Language Text";
 

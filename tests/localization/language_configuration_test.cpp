@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "localization/localization_types.h"
 #include "platform/core/world.h"
+#include "platform/json/json_reader.h"
 #include "tests/localization/language_fixture.h"
 
 namespace localization {
@@ -123,6 +125,48 @@ TEST_F(LanguageConfigurationTest, AMissingAssetIsReportedAndNothingIsChosen) {
                   "LanguageConfiguration.Validation: there is no ActiveLanguagesSet in "
                   "'activeLanguages'; nothing was changed."});
     EXPECT_EQ(Language::GetActiveLanguagesList(), earlier);
+}
+
+// Content reads references itself; this context only collects errors.
+class CollectingContext final : public platform::FieldReadContext {
+  public:
+    platform::Object* ResolveReference(const platform::JsonNode&,
+                                       const platform::FieldCodec&) override {
+        return nullptr;
+    }
+    void Error(const platform::JsonNode&, std::string_view reason) override {
+        errors.emplace_back(reason);
+    }
+    std::vector<std::string> errors;
+};
+
+TEST(ActiveLanguagesAsset, ContentMakesItByTypeNameAndNamesLanguagesByTextForm) {
+    RegisterLocalizationTypes();
+    const std::shared_ptr<platform::Object> made = platform::Assets::Create("ActiveLanguagesSet");
+    auto asset = std::dynamic_pointer_cast<ActiveLanguagesSet>(made);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_TRUE(asset->activeLanguagesList.empty());
+
+    const platform::JsonParseResult fields = platform::JsonReader::Parse(
+        R"({"activeLanguagesList": ["Russian", "English", "Russian", "SerboCroatian"]})");
+    ASSERT_TRUE(fields);
+    CollectingContext context;
+    EXPECT_TRUE(platform::ReadFields(*platform::TypeInfoFor<ActiveLanguagesSet>(), *asset,
+                                     fields.Document().Root(), context));
+    EXPECT_TRUE(context.errors.empty());
+    EXPECT_EQ(asset->activeLanguagesList,
+              (std::vector<DeviceLanguage>{L::Russian, L::English, L::Russian, L::SerboCroatian}));
+
+    // A name that is no language is refused and the list stays as it was.
+    const platform::JsonParseResult bad =
+        platform::JsonReader::Parse(R"({"activeLanguagesList": ["Klingon"]})");
+    EXPECT_FALSE(platform::ReadFields(*platform::TypeInfoFor<ActiveLanguagesSet>(), *asset,
+                                      bad.Document().Root(), context));
+    EXPECT_EQ(context.errors.size(), 1u);
+    EXPECT_EQ(asset->activeLanguagesList.size(), 4u);
+
+    EXPECT_NE(platform::TypeRegistry::Find("LanguageConfiguration"), nullptr);
+    EXPECT_NE(platform::TypeRegistry::Find("DemoScene_LanguageOptions"), nullptr);
 }
 
 }  // namespace
