@@ -73,6 +73,40 @@ TEST_F(ButtonTest, AListenerWhoseTargetIsGoneIsSkipped) {
     EXPECT_EQ(codeClicks, 1);
 }
 
+// Loads the scene again when clicked, as a language picker does: between frames
+// the load destroys the clicked button at once.
+struct Reloader : Component {
+    int reloads = 0;
+    void Reload() {
+        ++reloads;
+        GetWorld().LoadScene(0);
+    }
+    static void Describe(TypeBuilder& t) { t.Operation("Reload", &Reloader::Reload); }
+};
+
+TEST(ButtonLifetime, AClickThatDestroysTheButtonCallsNoFurtherListener) {
+    World world;
+    int afterReload = 0;
+    Connection connection;
+    world.AddScene("menu", [&](World& w) {
+        Entity& entity = w.CreateEntity("Reload Button");
+        auto& button = entity.AddComponent<Button>();
+        auto& reloader = entity.AddComponent<Reloader>();
+        auto& counter = entity.AddComponent<Counter>();
+        button.onClick.AddPersistentCall(reloader, "Reload");
+        button.onClick.AddPersistentCall(counter, "Bump");
+        connection = button.onClick.Subscribe([&] { ++afterReload; });
+    });
+    world.LoadScene(0);
+    Ref<Button> first(world.FindObjectOfType<Button>());
+    first->Click();  // between frames: the reload happens inside the click
+    EXPECT_FALSE(first);
+    EXPECT_EQ(afterReload, 0);
+    Button* second = world.FindObjectOfType<Button>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetComponent<Counter>()->bumps, 0);
+}
+
 TEST(Labels, DescribeTheirDesignerValuesByName) {
     World world;
     Entity& entity = world.CreateEntity("label");
