@@ -154,13 +154,15 @@ FileReadResult WritableFiles::Read(std::string_view name) {
 }
 
 FileWriteResult WritableFiles::Write(std::string_view name, std::string_view bytes) {
-    const std::string& folder = Application::WritableDataPath();
+    const std::string path = PathOf(name);
+    // The folder, and any folder that the name itself holds ("lang/x.json").
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (error) return FileWriteResult::Failure("'" + folder + "': " + error.message());
+        if (error) return FileWriteResult::Failure("'" + folder.string() + "': " + error.message());
     }
-    return file_io::WriteAtomically(PathOf(name), bytes);
+    return file_io::WriteAtomically(path, bytes);
 }
 
 }  // namespace platform

@@ -29,7 +29,8 @@ FileWriteResult WriteAtomically(const std::string& path, std::string_view bytes,
 }  // namespace file_io
 
 // Files in the application's writable data folder (Application::WritableDataPath),
-// by name. The folder is created on first write when it is missing.
+// by name (which may hold sub-folders). Folders are created on first write when
+// they are missing.
 class WritableFiles {
   public:
     static std::string PathOf(std::string_view name);

@@ -258,8 +258,9 @@ TEST_F(LanguageStoreTest, EditsRewriteTheShippedFileInCompactForm) {
                   "\"},\"German\":{\"play\":\"Spielen\"}}");
     EXPECT_EQ(Language::GetKeyValue(DeviceLanguage::German, "play"), "Spielen");
 
-    // Removing what the file lacks changes no content but rewrites it compactly.
-    Ship("{ \"English\" : { \"a\" : \"1\" } }\n");
+    // Removing what the file lacks changes no content but rewrites it compactly,
+    // without the byte-order mark.
+    Ship("\xEF\xBB\xBF{ \"English\" : { \"a\" : \"1\" } }\n");
     ASSERT_TRUE(Language::Remove(DeviceLanguage::English, "missing"));
     EXPECT_EQ(Slurp(ShippedFile()), "{\"English\":{\"a\":\"1\"}}");
     ASSERT_TRUE(Language::Remove(DeviceLanguage::Thai, "a"));

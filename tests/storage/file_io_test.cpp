@@ -109,6 +109,15 @@ TEST(WritableFiles, LiveInTheWritableDataFolderWhichIsMadeOnFirstWrite) {
     ASSERT_TRUE(WritableFiles::Write("a.json", "{\"k\":1}"));
     EXPECT_EQ(WritableFiles::Read("a.json").Bytes(), "{\"k\":1}");
     EXPECT_EQ(Slurp(folder / "save" / "deep" / "a.json"), "{\"k\":1}");
+    ASSERT_TRUE(WritableFiles::Write("lang/b.json", "b"));
+    EXPECT_EQ(WritableFiles::Read("lang/b.json").Bytes(), "b");
+
+    // A file where the folder should be.
+    Application::SetWritableDataPath((folder / "save" / "deep" / "a.json").string());
+    const FileWriteResult blocked = WritableFiles::Write("c.json", "c");
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(
+        blocked.Error().rfind("'" + (folder / "save" / "deep" / "a.json").string() + "': ", 0), 0u);
     Application::Reset();
 }
 
