@@ -7,7 +7,9 @@
 //   and rotation) against a bare path corridor doing findCorners and
 //   movePosition towards the next corner.
 // Both sides walk the same list of trips; an agent that arrives is sent on the
-// next trip inside the timed loop, on both sides alike.
+// next trip inside the timed loop, on both sides alike. On a shared machine
+// compare medians of interleaved repetitions:
+//   bench_navigation --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <cmath>
