@@ -45,10 +45,12 @@ class NavMeshAgent final : public Component {
     static void Describe(TypeBuilder& t);
 
     // Plans a path from where the agent stands to `target`, snapped onto the
-    // mesh within NavMesh::QueryExtents. False (and no path) when the target is
-    // not finite or not near the mesh, when the agent is not on the mesh, or
-    // when it is not active and enabled; the first two are logged. Setting
-    // the destination it already walks to keeps the path as it is.
+    // mesh within NavMesh::QueryExtents; true when one was found (complete or
+    // partial). False, with the path dropped, when the target is not near the
+    // mesh (not logged: a normal outcome) or the agent is not on the mesh
+    // (logged once until it is again). False with an error logged and the path
+    // kept when the target is not finite or the agent is not active and
+    // enabled. Setting the destination it already walks to keeps the path.
     bool SetDestination(const Vector3& target);
     // The destination last set (as given; kept after arrival), or the agent's
     // position while none was set.
