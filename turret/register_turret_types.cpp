@@ -1,6 +1,9 @@
 #include "turret/register_turret_types.h"
 
 #include "platform/core/reflection.h"
+#include "turret/abstract_enemy.h"
+#include "turret/abstract_weapon.h"
+#include "turret/animation_controller_abstract.h"
 #include "turret/area.h"
 #include "turret/body_controller.h"
 #include "turret/cannon_controller.h"
@@ -15,6 +18,9 @@ namespace turret {
 
 void RegisterTurretTypes() {
     using platform::TypeRegistry;
+    TypeRegistry::Register<AbstractEnemy>();
+    TypeRegistry::Register<AbstractWeapon>();
+    TypeRegistry::Register<AnimationControllerAbstract>();
     TypeRegistry::Register<SuperTurret>();
     TypeRegistry::Register<Area>();
     TypeRegistry::Register<BodyController>();
