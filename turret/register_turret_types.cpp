@@ -10,7 +10,10 @@
 #include "turret/cannon_info.h"
 #include "turret/kinetra_animation_controller.h"
 #include "turret/less_life_targeting_priority.h"
+#include "turret/ping_pong_movement.h"
+#include "turret/player_control.h"
 #include "turret/recoil_controller.h"
+#include "turret/rts_unit.h"
 #include "turret/stronger_targeting_priority.h"
 #include "turret/super_turret.h"
 
@@ -30,6 +33,9 @@ void RegisterTurretTypes() {
     TypeRegistry::Register<CannonInfo>();
     TypeRegistry::Register<LessLifeTargetingPriority>();
     TypeRegistry::Register<StrongerTargetingPriority>();
+    TypeRegistry::Register<PingPongMovement>();
+    TypeRegistry::Register<PlayerControl>();
+    TypeRegistry::Register<RTSUnit>();
 }
 
 }  // namespace turret
