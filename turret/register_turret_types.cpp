@@ -10,10 +10,13 @@
 #include "turret/cannon_info.h"
 #include "turret/kinetra_animation_controller.h"
 #include "turret/less_life_targeting_priority.h"
+#include "turret/mouse_controlled_target.h"
 #include "turret/ping_pong_movement.h"
 #include "turret/player_control.h"
 #include "turret/recoil_controller.h"
 #include "turret/rts_unit.h"
+#include "turret/simple_turret.h"
+#include "turret/simple_turret_example_controller.h"
 #include "turret/stronger_targeting_priority.h"
 #include "turret/super_turret.h"
 
@@ -36,6 +39,9 @@ void RegisterTurretTypes() {
     TypeRegistry::Register<PingPongMovement>();
     TypeRegistry::Register<PlayerControl>();
     TypeRegistry::Register<RTSUnit>();
+    TypeRegistry::Register<SimpleTurret>();
+    TypeRegistry::Register<SimpleTurretExampleController>();
+    TypeRegistry::Register<MouseControlledTarget>();
 }
 
 }  // namespace turret
