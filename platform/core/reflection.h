@@ -479,6 +479,10 @@ const TypeInfo& BuildTypeInfo() {
             built->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
             built->hooks = Component::HooksOf<T>();
         }
+        if constexpr (std::is_base_of_v<Object, T> && !std::is_base_of_v<Component, T> &&
+                      !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            built->createAsset = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
+        }
         built->typeKey = TypeKeyOf<T>();
         if constexpr (Describable<T>) {
             TypeBuilder builder(*built);

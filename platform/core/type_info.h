@@ -107,6 +107,10 @@ struct TypeInfo {
     bool isRecord = false;
     // Components only: a new default-constructed instance, its type key and hooks.
     std::function<std::unique_ptr<Component>()> create;
+    // Data assets (objects that are neither entities nor components, such as a
+    // target ordering strategy): a new default-constructed instance, so that
+    // content can make named assets by type name.
+    std::function<std::unique_ptr<Object>()> createAsset;
     const void* typeKey = nullptr;
     std::uint8_t hooks = 0;
     // Checks that an Object is of this type (or derives from it).
