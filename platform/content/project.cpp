@@ -15,7 +15,10 @@ namespace platform {
 namespace {
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string out = "'";
+    out += text;
+    out += '\'';
+    return out;
 }
 
 // Reads an array of strings; bad elements are reported and left out.

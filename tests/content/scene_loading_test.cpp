@@ -246,8 +246,10 @@ TEST_F(SceneLoadingTest, HooksRunOnceTheWholeFileExistsAndValueHooksFollowTheFie
     checked.BeginDeferHooks();
     quiet.BuildSceneFromText("scene.json", R"({"entities": [{"name": "P", "components": [
         {"type": "Probe", "fields": {}}]}]})");
-    EXPECT_EQ(checked.AllEntities().at(0)->GetComponent<Probe>()->valueChanged, 0);
-    EXPECT_FALSE(checked.AllEntities().at(0)->GetComponent<Probe>()->created);
+    const Probe* held = checked.AllEntities().at(0)->GetComponent<Probe>();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->valueChanged, 0);
+    EXPECT_FALSE(held->created);
 }
 
 struct ErrorCase {

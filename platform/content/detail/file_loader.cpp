@@ -307,8 +307,9 @@ bool FileLoader::IdKey(const JsonNode& id, std::string& key) {
             return true;
         }
     } else if (const auto text = id.AsString()) {
-        key = "\"";
-        key += *text;
+        key.clear();
+        key.push_back('"');  // string ids never meet number ids
+        key.append(*text);
         return true;
     }
     Error(id, "expected an id as a whole number or a string");
