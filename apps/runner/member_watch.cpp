@@ -1,5 +1,7 @@
 #include "apps/runner/member_watch.h"
 
+#include <exception>
+
 #include "apps/runner/trace_values.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -62,6 +64,15 @@ std::string MemberWatch::Read(World& world, std::string& why) {
     JsonWriter w(out);
     if (field != nullptr) {
         field->codec->Write(field->address(static_cast<Object*>(c)), w, TraceReferenceWriter());
+        return out;
+    }
+    if (const PropertyInfo* property = type != nullptr ? type->FindProperty(member_) : nullptr) {
+        try {
+            property->write(*c, w, TraceReferenceWriter());
+        } catch (const std::exception& e) {
+            why = e.what();
+            return {};
+        }
         return out;
     }
     if (member_ == "enabled") {

@@ -52,13 +52,17 @@ std::filesystem::path DefaultWritableFolder(const std::string& product) {
 }
 
 // Everything a run hears from the log: counted by level, written to the trace,
-// echoed to the error stream (after clearing the progress bar) unless quiet.
+// echoed to the error stream (after clearing the progress bar) when asked (--log).
 class RunLog final : public LogSink {
   public:
     RunLog(TraceRecorder& trace, RunnerIo& io, bool echo) : trace_(trace), io_(io), echo_(echo) {}
 
     void Write(const LogRecord& record) override {
         ++counts_[static_cast<std::size_t>(record.level)];
+        if (record.level == LogLevel::Error && firstError_.empty()) {
+            firstError_ = record.text;
+            if (!record.contextName.empty()) firstError_ += " (" + record.contextName + ")";
+        }
         trace_.Log(record);
         if (!echo_) return;
         ClearProgress();
@@ -67,6 +71,7 @@ class RunLog final : public LogSink {
         io_.err << '\n';
     }
     std::size_t Count(LogLevel level) const { return counts_[static_cast<std::size_t>(level)]; }
+    const std::string& FirstError() const { return firstError_; }
 
     void ShowProgress(std::int64_t frame, std::int64_t frames, double time) {
         if (!io_.progress) return;
@@ -91,6 +96,7 @@ class RunLog final : public LogSink {
     bool echo_;
     bool shown_ = false;
     std::array<std::size_t, 3> counts_{};
+    std::string firstError_;
 };
 
 // Restores the process-wide state a run changes, whichever way it ends.
@@ -171,7 +177,7 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     // The world goes before the store it saves into.
     auto world = std::make_unique<World>();
     TraceRecorder trace(*world, options.trace ? &traceFile : nullptr);
-    RunLog log(trace, io, !options.quiet);
+    RunLog log(trace, io, options.log);
     Log::AddSink(&log);
     scope.sink = &log;
 
@@ -266,6 +272,7 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     io.out << "  log:            " << Plural(log.Count(LogLevel::Info), "info", "info") << ", "
            << Plural(log.Count(LogLevel::Warning), "warning", "warnings") << ", "
            << Plural(log.Count(LogLevel::Error), "error", "errors") << '\n';
+    if (!log.FirstError().empty()) io.out << "  first error:    " << log.FirstError() << '\n';
     const auto counters = Counters::All();
     if (!counters.empty()) {
         io.out << "  counters:\n";

@@ -27,7 +27,7 @@ const char* Usage() {
            "  runner run <project> [--scene index|name] [--frames N | --seconds S] [--fps F]\n"
            "             [--seed N] [--input timeline.json] [--prefs file | --fresh]\n"
            "             [--trace out.jsonl] [--watch \"entity-path:Component.member\"]...\n"
-           "             [--picture out.png] [--picture-every N] [--quiet]\n"
+           "             [--picture out.png] [--picture-every N] [--log]\n"
            "  runner check <project>\n";
 }
 
@@ -59,8 +59,8 @@ bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options
             options.fresh = true;
             continue;
         }
-        if (option == "--quiet" && run) {
-            options.quiet = true;
+        if (option == "--log" && run) {
+            options.log = true;
             continue;
         }
         const bool takesValue =

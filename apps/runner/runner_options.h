@@ -11,7 +11,7 @@ namespace runner {
 //   run <project> [--scene index|name] [--frames N | --seconds S] [--fps F]
 //       [--seed N] [--input timeline.json] [--prefs file | --fresh]
 //       [--trace out.jsonl] [--watch "entity-path:Component.member"]...
-//       [--picture out.png] [--picture-every N] [--quiet]
+//       [--picture out.png] [--picture-every N] [--log]
 //   check <project>
 struct RunnerOptions {
     enum class Command { Run, Check, Help };
@@ -29,7 +29,8 @@ struct RunnerOptions {
     std::vector<std::string> watches;
     std::optional<std::string> picture;
     std::int64_t pictureEvery = 0;
-    bool quiet = false;
+    // Echo every log line to the error stream (the trace has them anyway).
+    bool log = false;
 
     // Frames to run: --frames, else --seconds at --fps (rounded up), else 10 seconds.
     std::int64_t FrameCount() const;

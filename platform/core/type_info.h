@@ -42,6 +42,8 @@ constexpr const void* TypeKeyOf() {
 
 struct TypeInfo;
 class FieldCodec;
+class FieldWriteContext;
+class JsonWriter;
 
 template <class T>
 concept Describable = requires(TypeBuilder& b) {
@@ -92,6 +94,17 @@ struct FieldInfo {
     std::function<void*(void*)> address;
 };
 
+// A read-only property for tools and traces (a turret's current state
+// identifier): read through a const getter, never set by content.
+struct PropertyInfo {
+    std::string name;
+    const FieldCodec* codec = nullptr;
+    // Writes the current value of `owner` (an object of the describing type or
+    // a subtype). The getter's errors (a missing reference) pass through.
+    std::function<void(const Object& owner, JsonWriter& writer, const FieldWriteContext& context)>
+        write;
+};
+
 struct OperationInfo {
     std::string name;
     // The type of the one argument, or null for an operation without arguments.
@@ -117,8 +130,10 @@ struct TypeInfo {
     std::function<bool(const Object&)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<PropertyInfo> properties;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
+    const PropertyInfo* FindProperty(std::string_view propertyName) const;
     const OperationInfo* FindOperation(std::string_view operationName) const;
 };
 

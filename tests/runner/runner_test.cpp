@@ -27,6 +27,8 @@ struct Beacon : Component {
     int blinks = 0;
     int frames_ = 0;
 
+    std::string Phase() const { return blinks % 2 == 1 ? "on" : "off"; }
+
     void OnStart() override { Log::Info("lit " + label, this); }
     void OnUpdate() override {
         ++frames_;
@@ -43,7 +45,8 @@ struct Beacon : Component {
         t.Field("label", &Beacon::label)
             .Field("period", &Beacon::period)
             .Field("loadAfter", &Beacon::loadAfter)
-            .Field("blinks", &Beacon::blinks);
+            .Field("blinks", &Beacon::blinks)
+            .Property("Phase", &Beacon::Phase);
     }
 };
 
@@ -95,21 +98,14 @@ class RunnerTest : public ::testing::Test {
     }
     std::string Trace(const std::string& name, const std::vector<std::string>& extra = {}) {
         const std::filesystem::path file = folder / name;
-        std::vector<std::string> args = {"run",
-                                         DATA + "/project.json",
-                                         "--fresh",
-                                         "--frames",
-                                         "12",
-                                         "--seed",
-                                         "7",
-                                         "--trace",
-                                         file.string(),
-                                         "--watch",
-                                         "Beacon:Beacon.blinks",
-                                         "--watch",
-                                         "Beacon:Beacon.label",
-                                         "--watch",
-                                         "Spark:Transform.enabled"};
+        std::vector<std::string> args = {
+            "run",     DATA + "/project.json", "--fresh", "--frames", "12", "--seed", "7",
+            "--trace", file.string()};
+        for (const char* watch : {"Beacon:Beacon.blinks", "Beacon:Beacon.label",
+                                  "Beacon:Beacon.Phase", "Spark:Transform.enabled"}) {
+            args.emplace_back("--watch");
+            args.emplace_back(watch);
+        }
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_EQ(Main(args), runner::EXIT_OK) << err.str();
         return ReadAll(file);
@@ -144,13 +140,13 @@ TEST_F(RunnerTest, TwoRunsWriteTheSameBytesAndAnotherSeedDoesNot) {
 TEST_F(RunnerTest, StartSceneByNameOrIndexAndSecondsAtAFrameRate) {
     const std::filesystem::path file = folder / "trace.jsonl";
     EXPECT_EQ(Main({"run", DATA + "/project.json", "--fresh", "--scene", "1", "--seconds", "0.5",
-                    "--fps", "10", "--trace", file.string(), "--quiet"}),
+                    "--fps", "10", "--trace", file.string()}),
               runner::EXIT_OK);
     const std::string trace = ReadAll(file);
     EXPECT_EQ(trace.substr(0, trace.find('\n')),
               R"({"frame":0,"time":0,"event":"scene","index":1,"name":"second"})");
     EXPECT_NE(out.str().find("frames:         5 at 10 fps"), std::string::npos);
-    EXPECT_EQ(err.str(), "");  // quiet: no log lines, and no progress bar off a terminal
+    EXPECT_EQ(err.str(), "");  // no log lines unless asked, no progress bar off a terminal
     EXPECT_EQ(Main({"run", DATA + "/project.json", "--fresh", "--scene", "Nowhere"}),
               runner::EXIT_USAGE);
     EXPECT_EQ(err.str(), "runner: no scene 'Nowhere' in the build list\n");
