@@ -102,12 +102,23 @@ class RunLog final : public LogSink {
 // Restores the process-wide state a run changes, whichever way it ends.
 struct RunScope {
     bool consoleMuted = Log::ConsoleMuted();
-    LogSink* sink = nullptr;
     ~RunScope() {
-        if (sink != nullptr) Log::RemoveSink(sink);
         Log::SetConsoleMuted(consoleMuted);
         PreferenceStore::SetCurrent(nullptr);
     }
+};
+
+// Installs a sink for its own lifetime; declared right after the sink so that
+// nothing logged while the rest of a run is torn down reaches a dead sink.
+class SinkInstalled {
+  public:
+    explicit SinkInstalled(LogSink& sink) : sink_(sink) { Log::AddSink(&sink_); }
+    ~SinkInstalled() { Log::RemoveSink(&sink_); }
+    SinkInstalled(const SinkInstalled&) = delete;
+    SinkInstalled& operator=(const SinkInstalled&) = delete;
+
+  private:
+    LogSink& sink_;
 };
 
 struct WatchState {
@@ -178,8 +189,7 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     auto world = std::make_unique<World>();
     TraceRecorder trace(*world, options.trace ? &traceFile : nullptr);
     RunLog log(trace, io, options.log);
-    Log::AddSink(&log);
-    scope.sink = &log;
+    const SinkInstalled installed(log);
 
     ContentReport projectReport;
     const std::unique_ptr<Project> project = Project::Load(options.project, projectReport);

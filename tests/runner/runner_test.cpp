@@ -172,6 +172,7 @@ TEST_F(RunnerTest, CheckExitCodes) {
 }
 
 TEST_F(RunnerTest, OptionsThatNeedAMissingServiceOrClashAreRefused) {
+    runner::RunnerServices::Current() = {};
     struct Case {
         std::vector<std::string> args;
         std::string error;
