@@ -7,6 +7,7 @@
 
 #include "apps/runner/runner.h"
 #include "platform/content/content_settings.h"
+#include "platform/core/world.h"
 
 #if __has_include("turret/register_turret_types.h")
 #include "turret/register_turret_types.h"
@@ -19,6 +20,11 @@
 #if __has_include("platform/core/assets.h")
 #include "platform/core/assets.h"
 #define RUNNER_HAS_ASSETS 1
+#endif
+#if __has_include("platform/render/display.h") && __has_include("platform/render/quality_state.h")
+#include "platform/render/display.h"
+#include "platform/render/quality_state.h"
+#define RUNNER_HAS_RENDER 1
 #endif
 #if __has_include("platform/input/input_system.h")
 #include "platform/input/input_system.h"
@@ -37,9 +43,27 @@ void InstallRuntimeServices() {
     platform::ContentSettingsHandlers& settings = platform::ContentSettings::Handlers();
     (void)settings;
 #ifdef RUNNER_HAS_ASSETS
-    settings.namedAsset = [](const std::string& name,
+    settings.namedAsset = [](platform::World&, const std::string& name,
                              const std::shared_ptr<platform::Object>& asset) {
         platform::Assets::Register(name, asset);
+    };
+#endif
+#ifdef RUNNER_HAS_RENDER
+    settings.screenSize = [](platform::World& world, int width, int height) {
+        world.GetService<platform::Display>().SetSize(width, height);
+    };
+    // A level the project names like a built-in one takes its settings.
+    settings.qualityLevels = [](platform::World& world, const std::vector<std::string>& names) {
+        const std::vector<platform::QualityLevel> builtIn = platform::QualityState::DefaultLevels();
+        std::vector<platform::QualityLevel> levels;
+        for (const std::string& name : names) {
+            platform::QualityLevel level;
+            for (const platform::QualityLevel& known : builtIn)
+                if (known.name == name) level = known;
+            level.name = name;
+            levels.push_back(level);
+        }
+        world.GetService<platform::QualityState>().SetLevels(std::move(levels));
     };
 #endif
     RunnerServices& services = RunnerServices::Current();

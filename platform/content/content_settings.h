@@ -8,6 +8,7 @@
 namespace platform {
 
 class Object;
+class World;
 
 // Where the game's shipped data lives: a folder, or a package (zip archive) as
 // a phone ships it. Paths are as the project resolves them (absolute when the
@@ -18,20 +19,22 @@ struct ShippedDataSource {
     std::string path;
 };
 
-// The services that take a project's settings. The loader knows nothing of
+// The services that take a project's settings, each called with the world the
+// project is applied to. The loader knows nothing of
 // rendering, quality levels or the packaged-file reader: whoever provides one
 // sets its slot (a runner at start-up, a test), and an empty slot leaves the
 // setting unused. Process-wide, main thread only.
 struct ContentSettingsHandlers {
     // The quality level names, in order.
-    std::function<void(const std::vector<std::string>& names)> qualityLevels;
-    std::function<void(int width, int height)> screenSize;
+    std::function<void(World& world, const std::vector<std::string>& names)> qualityLevels;
+    std::function<void(World& world, int width, int height)> screenSize;
     // Called after Application's shipped data path is set (to the folder, or to
     // the package file).
-    std::function<void(const ShippedDataSource& source)> shippedData;
+    std::function<void(World& world, const ShippedDataSource& source)> shippedData;
     // A built-in named asset, once its fields are read; the project keeps it
     // alive as long as the world it was made for.
-    std::function<void(const std::string& name, const std::shared_ptr<Object>& asset)> namedAsset;
+    std::function<void(World& world, const std::string& name, const std::shared_ptr<Object>& asset)>
+        namedAsset;
 };
 
 class ContentSettings {

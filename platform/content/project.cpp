@@ -258,12 +258,13 @@ void Project::Apply(World& world) const {
     if (language_) Application::SetSystemLanguage(*language_);
     if (shippedData_) {
         Application::SetShippedDataPath(shippedData_->path);
-        if (handlers.shippedData) handlers.shippedData(*shippedData_);
+        if (handlers.shippedData) handlers.shippedData(world, *shippedData_);
     }
     for (const auto& [layer, name] : layers_)
         world.GetLayers().SetName(layer, name);
-    if (!qualityLevels_.empty() && handlers.qualityLevels) handlers.qualityLevels(qualityLevels_);
-    if (screen_ && handlers.screenSize) handlers.screenSize(screen_->first, screen_->second);
+    if (!qualityLevels_.empty() && handlers.qualityLevels)
+        handlers.qualityLevels(world, qualityLevels_);
+    if (screen_ && handlers.screenSize) handlers.screenSize(world, screen_->first, screen_->second);
 
     MakeAssets(world);
     for (const SceneEntry& scene : scenes_) {
@@ -292,7 +293,7 @@ void Project::MakeAssets(World& world) const {
     const ContentSettingsHandlers& handlers = ContentSettings::Handlers();
     if (handlers.namedAsset)
         for (std::size_t i = 0; i < assets_.size(); ++i)
-            handlers.namedAsset(assets_[i].name, made[i]);
+            handlers.namedAsset(world, assets_[i].name, made[i]);
 }
 
 }  // namespace platform
