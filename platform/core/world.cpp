@@ -62,6 +62,8 @@ void World::Step(double unscaledDelta) {
     const TaskClock clock{static_cast<std::int64_t>(time_.FrameCount()),
                           time_.TimeSinceStartExact(), time_.UnscaledTimeSinceStartExact()};
     tasks_.SetClock(clock);
+    for (WorldSystem* system : std::vector<WorldSystem*>(systems_))
+        system->OnBeginFrame(*this);
 
     RunStarts();
     RunList(updaters_, &Component::OnUpdate);
@@ -104,8 +106,10 @@ void World::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c->active_) continue;
+        running_ = c;
         Guarded(*c, [c, hook] { (c->*hook)(); });
     }
+    running_ = nullptr;
 }
 
 void World::EndOfFrame() {
