@@ -24,6 +24,7 @@
 #if __has_include("platform/render/display.h") && __has_include("platform/render/quality_state.h")
 #include "platform/render/display.h"
 #include "platform/render/quality_state.h"
+#include "platform/render/render_types.h"
 #define RUNNER_HAS_RENDER 1
 #endif
 #if __has_include("platform/input/input_system.h")
@@ -34,6 +35,9 @@
 namespace runner {
 
 void InstallRuntimeServices() {
+#ifdef RUNNER_HAS_RENDER
+    platform::RegisterRenderTypes();
+#endif
 #ifdef RUNNER_HAS_TURRET
     turret::RegisterTurretTypes();
 #endif

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "apps/runner/runtime_services.h"
 #include "platform/core/counters.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/math/mathf.h"
 #include "platform/storage/preference_store.h"
 #include "tests/storage/temp_folder.h"
@@ -72,6 +74,13 @@ struct Saver : Component {
         PreferenceStore& store = PreferenceStore::Current();
         store.SetInt("runs", store.GetInt("runs") + 1);
         Log::Info("run " + std::to_string(store.GetInt("runs")), this);
+    }
+};
+
+// Says when Space goes down.
+struct KeyListener : Component {
+    void OnUpdate() override {
+        if (Input::GetKeyDown(KeyCode::Space)) Log::Info("space", this);
     }
 };
 
@@ -219,6 +228,37 @@ TEST_F(RunnerTest, PreferencesPersistBetweenRunsUnlessFresh) {
     EXPECT_EQ(runs({"--prefs", prefs}), "2");
     EXPECT_EQ(runs({"--fresh"}), "1");
     EXPECT_EQ(runs({"--fresh"}), "1");
+}
+
+TEST_F(RunnerTest, ScriptedInputIsReplayedFrameByFrame) {
+    runner::InstallRuntimeServices();
+    TypeRegistry::Register<KeyListener>();
+    std::ofstream(folder / "project.json") << R"({"scenes": ["keys.json"]})";
+    std::ofstream(folder / "keys.json")
+        << R"({"entities": [{"name": "Ears", "components": [{"type": "KeyListener"}]}]})";
+    std::ofstream(folder / "timeline.json") << R"({"events": [
+        {"frame": 3, "key": "Space", "down": true}, {"frame": 4, "key": "Space", "down": false},
+        {"frame": 6, "key": "Space", "down": true}]})";
+    std::ofstream(folder / "bad.json") << R"({"events": [{"frame": 0, "key": "Space"}]})";
+    const std::string trace = (folder / "trace.jsonl").string();
+    const std::string project = (folder / "project.json").string();
+    ASSERT_EQ(Main({"run", project, "--fresh", "--frames", "8", "--trace", trace, "--input",
+                    (folder / "timeline.json").string()}),
+              runner::EXIT_OK)
+        << err.str();
+    EXPECT_EQ(
+        ReadAll(trace),
+        R"({"frame":0,"time":0,"event":"scene","index":0,"name":"keys"})"
+        "\n"
+        R"({"frame":3,"time":0.05,"event":"log","level":"info","text":"space","context":"Ears"})"
+        "\n"
+        R"({"frame":6,"time":0.1,"event":"log","level":"info","text":"space","context":"Ears"})"
+        "\n");
+
+    EXPECT_EQ(Main({"run", project, "--fresh", "--input", (folder / "bad.json").string()}),
+              runner::EXIT_USAGE);
+    EXPECT_NE(err.str().find("/events/0/frame"), std::string::npos) << err.str();
+    runner::RunnerServices::Current() = {};
 }
 
 }  // namespace
