@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/animation/animator_controller_json.h"
 #include "platform/content/content_library.h"
 #include "platform/content/detail/file_loader.h"
 #include "platform/core/layers.h"
@@ -13,6 +14,8 @@
 
 namespace platform {
 namespace {
+
+constexpr std::string_view ANIMATOR_CONTROLLER = "AnimatorController";
 
 std::string Quoted(std::string_view text) {
     std::string out = "'";
@@ -210,12 +213,12 @@ void Project::ReadAssets(const JsonNode& node, ContentReport& report) {
                        "expected an asset {\"name\": ..., \"type\": ..., \"fields\": {...}}");
             continue;
         }
-        const TypeInfo* info = TypeRegistry::Find(*type);
-        if (info == nullptr || !info->createAsset) {
-            report.Add(fileName_, item["type"],
-                       info == nullptr ? "unknown asset type " + Quoted(*type)
-                                       : Quoted(*type) + " is not a data asset type");
-            continue;
+        for (std::size_t k = 0; k < item.Size(); ++k) {
+            const std::string_view key = item.MemberName(k);
+            if (key != "name" && key != "type" && key != "fields" && key != "file" &&
+                key != "definition")
+                report.Add(fileName_, item.MemberValue(k),
+                           "unknown key " + Quoted(key) + " of an asset");
         }
         bool duplicate = false;
         for (const AssetEntry& existing : assets_)
@@ -225,13 +228,38 @@ void Project::ReadAssets(const JsonNode& node, ContentReport& report) {
                        "an asset named " + Quoted(*name) + " already exists");
             continue;
         }
-        const JsonNode fields = item["fields"];
-        if (fields.Exists() && !fields.IsObject()) {
-            report.Add(fileName_, fields,
+        AssetEntry entry{std::string(*name), std::string(*type), item["fields"], {}, {}};
+        if (entry.type == ANIMATOR_CONTROLLER) {
+            // Made from its own definition, not from field values.
+            const auto file = item["file"].AsString();
+            const JsonNode definition = item["definition"];
+            if (file.has_value() == definition.Exists() || entry.fields.Exists()) {
+                report.Add(fileName_, item,
+                           "an animator controller takes either \"file\" or \"definition\"");
+                continue;
+            }
+            if (file) entry.file = ContentLibrary::NormalizeName(*file);
+            entry.definition = definition;
+            assets_.push_back(std::move(entry));
+            continue;
+        }
+        const TypeInfo* info = TypeRegistry::Find(*type);
+        if (info == nullptr || !info->createAsset) {
+            report.Add(fileName_, item["type"],
+                       info == nullptr ? "unknown asset type " + Quoted(*type)
+                                       : Quoted(*type) + " is not a data asset type");
+            continue;
+        }
+        if (entry.fields.Exists() && !entry.fields.IsObject()) {
+            report.Add(fileName_, entry.fields,
                        "expected \"fields\" as an object of field values by name");
             continue;
         }
-        assets_.push_back({std::string(*name), std::string(*type), fields});
+        if (item.HasMember("file") || item.HasMember("definition")) {
+            report.Add(fileName_, item, Quoted(*type) + " is made from \"fields\"");
+            continue;
+        }
+        assets_.push_back(std::move(entry));
     }
 }
 
@@ -278,22 +306,62 @@ void Project::MakeAssets(World& world) const {
     // Every asset exists before any is read, so that assets may refer to each other.
     std::vector<std::shared_ptr<Object>> made;
     for (const AssetEntry& entry : assets_) {
-        const TypeInfo* info = TypeRegistry::Find(entry.type);
-        std::shared_ptr<Object> asset(info->createAsset());
+        std::shared_ptr<Object> asset;
+        if (entry.type == ANIMATOR_CONTROLLER) {
+            asset = MakeDefinedAsset(entry, library.Report());
+        } else {
+            asset = TypeRegistry::Find(entry.type)->createAsset();
+        }
+        if (asset == nullptr) {
+            made.push_back(nullptr);
+            continue;
+        }
         asset->SetName(entry.name);
         library.AddAsset(entry.name, asset);
         made.push_back(std::move(asset));
     }
     detail::FileLoader loader(library, fileName_, document_);
     for (std::size_t i = 0; i < assets_.size(); ++i) {
-        if (assets_[i].fields.Exists())
+        if (made[i] != nullptr && assets_[i].fields.Exists())
             loader.ReadObjectFields(*made[i], *TypeRegistry::Find(assets_[i].type),
                                     assets_[i].fields);
     }
     const ContentSettingsHandlers& handlers = ContentSettings::Handlers();
     if (handlers.namedAsset)
         for (std::size_t i = 0; i < assets_.size(); ++i)
-            handlers.namedAsset(world, assets_[i].name, made[i]);
+            if (made[i] != nullptr) handlers.namedAsset(world, assets_[i].name, made[i]);
+}
+
+std::shared_ptr<Object> Project::MakeDefinedAsset(const AssetEntry& entry,
+                                                  ContentReport& report) const {
+    AnimatorControllerJsonResult result;
+    std::string errorFile = fileName_;
+    if (!entry.file.empty()) {
+        std::ifstream in(folder_ / entry.file, std::ios::binary);
+        if (!in) {
+            ContentError error;
+            error.file = entry.file;
+            error.message = "the file '" + entry.file + "' can't be read";
+            report.Add(std::move(error));
+            return nullptr;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        result = AnimatorControllerJson::Read(text.str());
+        errorFile = entry.file;
+    } else {
+        result = AnimatorControllerJson::Read(entry.definition);
+    }
+    for (const JsonError& e : result.errors) {
+        ContentError error;
+        error.file = errorFile;
+        error.path = e.path;
+        error.line = e.line;
+        error.column = e.column;
+        error.message = e.reason;
+        report.Add(std::move(error));
+    }
+    return std::shared_ptr<Object>(std::move(result.controller));
 }
 
 }  // namespace platform

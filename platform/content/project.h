@@ -26,7 +26,9 @@ class World;
 //    "tags": ["Enemy", "Player"],
 //    "qualityLevels": ["Low", "Medium", "High"],
 //    "assets": [{"name": "Active Languages", "type": "ActiveLanguagesSet",
-//                "fields": {"activeLanguagesList": ["English", "Russian"]}}],
+//                "fields": {"activeLanguagesList": ["English", "Russian"]}},
+//               {"name": "Turret deploy", "type": "AnimatorController",
+//                "file": "animations/turret.json"}],   (or "definition": {...})
 //    "shippedData": {"folder": "data"} | {"package": "data.zip"},
 //    "screen": [1280, 720],
 //    "systemLanguage": "English"}
@@ -43,6 +45,10 @@ class Project {
         std::string name;
         std::string type;
         JsonNode fields;  // a placeholder when the asset sets none
+        // Assets made from a definition of their own (an animator controller):
+        // the definition's file, or the definition given in place.
+        std::string file;
+        JsonNode definition;
     };
 
     // Reads a project file. Null when the file can't be read or is not JSON;
@@ -84,6 +90,7 @@ class Project {
     void ReadScenes(const JsonNode& node, ContentReport& report);
     void ReadAssets(const JsonNode& node, ContentReport& report);
     void MakeAssets(World& world) const;
+    std::shared_ptr<Object> MakeDefinedAsset(const AssetEntry& entry, ContentReport& report) const;
 
     std::filesystem::path folder_;
     std::string fileName_;

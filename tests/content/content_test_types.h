@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animator_controller.h"
 #include "platform/core/content_event.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -118,6 +119,11 @@ struct Probe : Component {
     static void Describe(TypeBuilder& t) { t.Field("other", &Probe::other); }
 };
 
+struct Puppet : Component {
+    Ref<const AnimatorController> controller;
+    static void Describe(TypeBuilder& t) { t.Field("controller", &Puppet::controller); }
+};
+
 struct Abstract : Component {
     virtual void Pure() = 0;
 };
@@ -128,6 +134,7 @@ inline void RegisterTypes() {
     TypeRegistry::Register<Tower>();
     TypeRegistry::Register<Probe>();
     TypeRegistry::Register<Abstract>();
+    TypeRegistry::Register<Puppet>();
 }
 
 }  // namespace content_test

@@ -153,5 +153,46 @@ TEST_F(ProjectTest, BadPartsAreReportedAndLeftOut) {
     EXPECT_EQ(report.Errors().back().message, "the project file does not exist");
 }
 
+TEST_F(ProjectTest, AnimatorControllersAreAssetsFromTheirOwnDefinitions) {
+    files.Write("project.json", R"({"scenes": ["s.json"], "assets": [
+      {"name": "Deploy", "type": "AnimatorController", "file": "anim/deploy.json"},
+      {"name": "Blink", "type": "AnimatorController",
+       "definition": {"layers": [{"name": "Base", "states": [{"name": "On"}]}]}},
+      {"name": "Broken", "type": "AnimatorController",
+       "definition": {"layers": [{"name": "Base", "states": [{"name": "On"}], "defaultState": "Off"}]}},
+      {"name": "Both", "type": "AnimatorController", "file": "x.json", "definition": {}}]})");
+    files.Write(
+        "anim/deploy.json",
+        R"({"layers": [{"name": "Base", "states": [{"name": "Folded"}, {"name": "Open"}]}]})");
+    files.Write("s.json", R"({"entities": [{"name": "P", "components": [
+        {"type": "Puppet", "fields": {"controller": {"asset": "Deploy"}}}]}]})");
+    ContentReport report;
+    report.SetLogging(false);
+    const std::unique_ptr<Project> project = Project::Load(files.Path() / "project.json", report);
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(report.Count(), 1u);
+    EXPECT_EQ(report.Errors()[0].ToString(),
+              files.At("project.json", "{\"name\": \"Both\"") +
+                  ": /assets/3: an animator controller takes either \"file\" or \"definition\"");
+
+    World world;
+    ContentLibrary& library = ContentLibrary::Of(world);
+    library.Report().SetLogging(false);
+    project->Apply(world);
+    ASSERT_EQ(library.Report().Count(), 1u);
+    const ContentError& broken = library.Report().Errors()[0];
+    EXPECT_EQ(broken.file, "project.json");
+    EXPECT_EQ(broken.path, "/assets/2/definition/layers/0/defaultState");
+    EXPECT_NE(library.FindAsset("Blink"), nullptr);
+    EXPECT_EQ(library.FindAsset("Broken"), nullptr);
+
+    world.LoadScene(0);
+    const auto* puppet = world.Find("P")->GetComponent<content_test::Puppet>();
+    ASSERT_NE(puppet, nullptr);
+    ASSERT_TRUE(puppet->controller);
+    EXPECT_EQ(puppet->controller->Name(), "Deploy");
+    EXPECT_EQ(puppet->controller.Get(), library.FindAsset("Deploy"));
+}
+
 }  // namespace
 }  // namespace platform
