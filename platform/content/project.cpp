@@ -10,6 +10,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
+#include "platform/input/input_system.h"
 #include "platform/json/json_reader.h"
 
 namespace platform {
@@ -125,6 +126,8 @@ void Project::Read(ContentReport& report) {
             qualityLevels_ = ReadStrings(value, "the quality level names", file, report);
         } else if (key == "assets") {
             ReadAssets(value, report);
+        } else if (key == "inputAxes") {
+            ReadInputAxes(value, report);
         } else if (key == "shippedData") {
             const auto folder = value["folder"].AsString();
             const auto package = value["package"].AsString();
@@ -263,6 +266,54 @@ void Project::ReadAssets(const JsonNode& node, ContentReport& report) {
     }
 }
 
+void Project::ReadInputAxes(const JsonNode& node, ContentReport& report) {
+    if (!node.IsArray()) {
+        report.Add(fileName_, node, "expected the input axes as an array");
+        return;
+    }
+    for (std::size_t i = 0; i < node.Size(); ++i) {
+        const JsonNode item = node.At(i);
+        const auto name = item["name"].AsString();
+        if (!item.IsObject() || !name) {
+            report.Add(fileName_, item,
+                       "expected an axis {\"name\": ..., \"negative\": [keys], \"positive\": "
+                       "[keys]}");
+            continue;
+        }
+        InputAxis axis{std::string(*name), {}, {}};
+        bool ok = true;
+        for (std::size_t k = 0; k < item.Size(); ++k) {
+            const std::string_view key = item.MemberName(k);
+            const JsonNode keys = item.MemberValue(k);
+            if (key == "name") continue;
+            if (key != "negative" && key != "positive") {
+                report.Add(fileName_, keys, "unknown key " + Quoted(key) + " of an input axis");
+                ok = false;
+                continue;
+            }
+            std::vector<KeyCode>& out = key == "negative" ? axis.negative : axis.positive;
+            if (!keys.IsArray()) {
+                report.Add(fileName_, keys, "expected the keys as an array of key names");
+                ok = false;
+                continue;
+            }
+            for (std::size_t e = 0; e < keys.Size(); ++e) {
+                const auto keyName = keys.At(e).AsString();
+                const auto code = keyName ? KeyCodeFromName(*keyName) : std::nullopt;
+                if (!code) {
+                    report.Add(fileName_, keys.At(e),
+                               keyName ? "unknown key name " + Quoted(*keyName)
+                                       : std::string("expected a key name"));
+                    ok = false;
+                    continue;
+                }
+                out.push_back(*code);
+            }
+        }
+        if (ok) inputAxes_.push_back(std::move(axis));
+    }
+}
+
 std::optional<int> Project::FindScene(std::string_view indexOrName) const {
     int index = -1;
     const auto [end, ec] =
@@ -290,6 +341,11 @@ void Project::Apply(World& world) const {
     }
     for (const auto& [layer, name] : layers_)
         world.GetLayers().SetName(layer, name);
+    if (!inputAxes_.empty()) {
+        InputSystem& input = world.GetService<InputSystem>();
+        for (const InputAxis& axis : inputAxes_)
+            input.DefineAxis(axis.name, axis.negative, axis.positive);
+    }
     if (!qualityLevels_.empty() && handlers.qualityLevels)
         handlers.qualityLevels(world, qualityLevels_);
     if (screen_ && handlers.screenSize) handlers.screenSize(world, screen_->first, screen_->second);

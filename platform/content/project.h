@@ -11,6 +11,7 @@
 #include "platform/content/content_error.h"
 #include "platform/content/content_settings.h"
 #include "platform/core/application.h"
+#include "platform/input/key_code.h"
 #include "platform/json/json_document.h"
 
 namespace platform {
@@ -30,6 +31,7 @@ class World;
 //               {"name": "Turret deploy", "type": "AnimatorController",
 //                "file": "animations/turret.json"}],   (or "definition": {...})
 //    "shippedData": {"folder": "data"} | {"package": "data.zip"},
+//    "inputAxes": [{"name": "Turn", "negative": ["A"], "positive": ["D"]}],
 //    "screen": [1280, 720],
 //    "systemLanguage": "English"}
 //
@@ -40,6 +42,11 @@ class Project {
     struct SceneEntry {
         std::string name;
         std::string file;
+    };
+    struct InputAxis {
+        std::string name;
+        std::vector<KeyCode> negative;
+        std::vector<KeyCode> positive;
     };
     struct AssetEntry {
         std::string name;
@@ -69,6 +76,7 @@ class Project {
     const std::vector<std::string>& Tags() const { return tags_; }
     const std::vector<std::string>& QualityLevels() const { return qualityLevels_; }
     const std::vector<AssetEntry>& Assets() const { return assets_; }
+    const std::vector<InputAxis>& InputAxes() const { return inputAxes_; }
     const std::optional<ShippedDataSource>& ShippedData() const { return shippedData_; }
     const std::optional<std::pair<int, int>>& ScreenSize() const { return screen_; }
     const std::optional<SystemLanguage>& Language() const { return language_; }
@@ -78,7 +86,7 @@ class Project {
     std::optional<int> FindScene(std::string_view indexOrName) const;
 
     // Sets up a world (and the application) for the project: product name,
-    // shipped data, system language, layer names and known tags, the build
+    // shipped data, system language, layer names and known tags, input axes, the build
     // list (each scene builds from its file when loaded), the named assets,
     // and the settings for whoever took the ContentSettings slots. Errors go
     // to the world's ContentLibrary report.
@@ -89,6 +97,7 @@ class Project {
     void Read(ContentReport& report);
     void ReadScenes(const JsonNode& node, ContentReport& report);
     void ReadAssets(const JsonNode& node, ContentReport& report);
+    void ReadInputAxes(const JsonNode& node, ContentReport& report);
     void MakeAssets(World& world) const;
     std::shared_ptr<Object> MakeDefinedAsset(const AssetEntry& entry, ContentReport& report) const;
 
@@ -102,6 +111,7 @@ class Project {
     std::vector<std::string> tags_;
     std::vector<std::string> qualityLevels_;
     std::vector<AssetEntry> assets_;
+    std::vector<InputAxis> inputAxes_;
     std::optional<ShippedDataSource> shippedData_;
     std::optional<std::pair<int, int>> screen_;
     std::optional<SystemLanguage> language_;

@@ -8,6 +8,7 @@
 #include "platform/content/content_library.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input_system.h"
 #include "tests/content/content_files.h"
 #include "tests/content/content_test_types.h"
 
@@ -48,6 +49,7 @@ constexpr std::string_view PROJECT = R"({
     {"name": "Plain", "type": "Strategy"}],
   "shippedData": {"package": "data.zip"},
   "screen": [1280, 720],
+  "inputAxes": [{"name": "Turn", "negative": ["Q"], "positive": ["E", "RightArrow"]}],
   "systemLanguage": "Russian"
 })";
 
@@ -87,6 +89,7 @@ TEST_F(ProjectTest, ApplyingSetsTheApplicationTheWorldAndTheSettingsSlots) {
     EXPECT_EQ(quality, (std::vector<std::string>{"Low", "High"}));
     EXPECT_EQ(screen, std::make_pair(1280, 720));
     EXPECT_EQ(world.GetLayers().NameToLayer("Walls"), 9);
+    EXPECT_TRUE(world.GetService<InputSystem>().HasAxis("Turn"));
     EXPECT_EQ(assetNames, (std::vector<std::string>{"Least life", "Plain"}));
 
     // Assets may refer to each other whatever their order.
@@ -117,7 +120,7 @@ TEST_F(ProjectTest, BadPartsAreReportedAndLeftOut) {
         R"({"productName": 3, "scenes": ["a.json", {"name": "a", "file": "b.json"}, 4],
  "layers": {"Sky": 2, "Sea": 40, "Land": 10}, "assets": [{"name": "x", "type": "Gun"},
  {"name": "y", "type": "Nothing"}, {"name": "z"}], "screen": [0, 10], "systemLanguage": "Elvish",
- "shippedData": {"disk": "d"}, "extra": true})";
+ "shippedData": {"disk": "d"}, "extra": true, "inputAxes": [{"name": "T", "negative": ["Qq"]}]})";
     files.Write("project.json", text);
     ContentReport report;
     report.SetLogging(false);
@@ -145,7 +148,8 @@ TEST_F(ProjectTest, BadPartsAreReportedAndLeftOut) {
             at("{\"disk\"") +
                 ": /shippedData: expected {\"folder\": path} or {\"package\": path to a zip "
                 "file}",
-            at("true}") + ": /extra: unknown key 'extra' of a project"}));
+            at("true,") + ": /extra: unknown key 'extra' of a project",
+            at("\"Qq\"") + ": /inputAxes/0/negative/0: unknown key name 'Qq'"}));
     EXPECT_EQ(project->Scenes().size(), 1u);
     EXPECT_EQ(project->Layers(), (std::vector<std::pair<int, std::string>>{{10, "Land"}}));
 
