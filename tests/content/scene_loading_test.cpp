@@ -230,6 +230,29 @@ TEST_F(SceneLoadingTest, CopiesOfATemplateRepointReferencesInsideTheCopyAndTakeO
     EXPECT_EQ(world.FindObjectsOfType<Tower>().size(), 3u);
 }
 
+TEST_F(SceneLoadingTest, TemplatesInsideTemplatesRepointThroughEveryLevel) {
+    files.Write("turret.json", TURRET_TEMPLATE);
+    files.Write("fort.json", R"({"entities": [{"id": 1, "name": "Fort",
+      "components": [{"type": "Tower", "fields": {"gun": {"entity": 2, "child": "Body"}}}],
+      "children": [{"id": 2, "template": "turret.json", "name": "Keep", "position": [0, 5, 0]}]}]})");
+    ASSERT_TRUE(library.BuildSceneFromText("scene.json", R"({"entities": [
+      {"template": "fort.json", "name": "North"}, {"template": "fort.json", "name": "South"}]})"));
+    EXPECT_TRUE(library.Report().Empty()) << Errors()[0];
+    for (const char* fort : {"North", "South"}) {
+        SCOPED_TRACE(fort);
+        const std::string name = fort;
+        Entity& root = *world.Find(name);
+        Gun& gun = *world.Find(name + "/Keep/Body")->GetComponent<Gun>();
+        Tower& keep = *world.Find(name + "/Keep")->GetComponent<Tower>();
+        EXPECT_EQ(root.GetComponent<Tower>()->gun.Get(), &gun);
+        EXPECT_EQ(keep.gun.Get(), &gun);
+        EXPECT_EQ(keep.target.Get(), &keep.GetEntity());
+        EXPECT_TRUE(world.Find(name + "/Keep/Body/Muzzle")->GetTransform().Position() ==
+                    Vector3(0, 5, 1));
+    }
+    EXPECT_EQ(world.FindObjectsOfType<Tower>().size(), 4u);  // templates are never found
+}
+
 TEST_F(SceneLoadingTest, HooksRunOnceTheWholeFileExistsAndValueHooksFollowTheFields) {
     ASSERT_TRUE(library.BuildSceneFromText("scene.json", R"({"entities": [
       {"name": "First", "components": [{"type": "Probe", "fields": {"other": {"entity": 2}}}]},
