@@ -14,6 +14,7 @@
 #include "platform/content/content_library.h"
 #include "platform/content/project.h"
 #include "platform/core/application.h"
+#include "platform/core/assets.h"
 #include "platform/core/counters.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -179,6 +180,7 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     Application::Reset();
+    Assets::Clear();
     Counters::Reset();
     RunScope scope;
     Log::SetConsoleMuted(true);

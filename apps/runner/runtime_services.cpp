@@ -7,6 +7,7 @@
 
 #include "apps/runner/runner.h"
 #include "platform/content/content_settings.h"
+#include "platform/content/runtime_types.h"
 #include "platform/core/world.h"
 
 #if __has_include("turret/register_turret_types.h")
@@ -17,14 +18,9 @@
 #include "localization/localization_types.h"
 #define RUNNER_HAS_LOCALIZATION 1
 #endif
-#if __has_include("platform/core/assets.h")
-#include "platform/core/assets.h"
-#define RUNNER_HAS_ASSETS 1
-#endif
 #if __has_include("platform/render/display.h") && __has_include("platform/render/quality_state.h")
 #include "platform/render/display.h"
 #include "platform/render/quality_state.h"
-#include "platform/render/render_types.h"
 #define RUNNER_HAS_RENDER 1
 #endif
 #if __has_include("platform/input/input_system.h")
@@ -35,9 +31,7 @@
 namespace runner {
 
 void InstallRuntimeServices() {
-#ifdef RUNNER_HAS_RENDER
-    platform::RegisterRenderTypes();
-#endif
+    platform::RegisterRuntimeTypes();
 #ifdef RUNNER_HAS_TURRET
     turret::RegisterTurretTypes();
 #endif
@@ -46,12 +40,6 @@ void InstallRuntimeServices() {
 #endif
     platform::ContentSettingsHandlers& settings = platform::ContentSettings::Handlers();
     (void)settings;
-#ifdef RUNNER_HAS_ASSETS
-    settings.namedAsset = [](platform::World&, const std::string& name,
-                             const std::shared_ptr<platform::Object>& asset) {
-        platform::Assets::Register(name, asset);
-    };
-#endif
 #ifdef RUNNER_HAS_RENDER
     settings.screenSize = [](platform::World& world, int width, int height) {
         world.GetService<platform::Display>().SetSize(width, height);

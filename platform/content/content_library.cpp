@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/content/detail/file_loader.h"
+#include "platform/core/assets.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/json/json_reader.h"
@@ -167,7 +168,8 @@ void ContentLibrary::AddAsset(std::string name, std::shared_ptr<Object> asset) {
 
 Object* ContentLibrary::FindAsset(std::string_view name) const {
     const auto it = assets_.find(name);
-    return it == assets_.end() ? nullptr : it->second.get();
+    if (it != assets_.end()) return it->second.get();
+    return Assets::FindObject(name).get();  // kept alive by the registry
 }
 
 }  // namespace platform

@@ -99,6 +99,7 @@ class ContentLibrary {
     std::vector<std::string> LoadedTemplates() const;
 
     void AddAsset(std::string name, std::shared_ptr<Object> asset);
+    // An asset added here, else one of the process's named assets (Assets).
     Object* FindAsset(std::string_view name) const;
 
     // A file name as the library keys it: relative to the root, '/'-separated,

@@ -31,8 +31,8 @@ struct ContentSettingsHandlers {
     // Called after Application's shipped data path is set (to the folder, or to
     // the package file).
     std::function<void(World& world, const ShippedDataSource& source)> shippedData;
-    // A built-in named asset, once its fields are read; the project keeps it
-    // alive as long as the world it was made for.
+    // A built-in named asset, once its fields are read (it is also registered
+    // with Assets, where gameplay finds it by name).
     std::function<void(World& world, const std::string& name, const std::shared_ptr<Object>& asset)>
         namedAsset;
 };

@@ -7,6 +7,7 @@
 #include "platform/animation/animator_controller_json.h"
 #include "platform/content/content_library.h"
 #include "platform/content/detail/file_loader.h"
+#include "platform/core/assets.h"
 #include "platform/core/layers.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -374,6 +375,8 @@ void Project::MakeAssets(World& world) const {
         }
         asset->SetName(entry.name);
         library.AddAsset(entry.name, asset);
+        // The game's built-in assets, which gameplay loads by name.
+        Assets::Register(entry.name, asset);
         made.push_back(std::move(asset));
     }
     detail::FileLoader loader(library, fileName_, document_);

@@ -87,7 +87,8 @@ class Project {
 
     // Sets up a world (and the application) for the project: product name,
     // shipped data, system language, layer names and known tags, input axes, the build
-    // list (each scene builds from its file when loaded), the named assets,
+    // list (each scene builds from its file when loaded), the named assets
+    // (registered with Assets too),
     // and the settings for whoever took the ContentSettings slots. Errors go
     // to the world's ContentLibrary report.
     void Apply(World& world) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/content/content_library.h"
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
@@ -25,6 +26,7 @@ class ProjectTest : public ::testing::Test {
     }
     void TearDown() override {
         ContentSettings::Handlers() = {};
+        Assets::Clear();
         Application::Reset();
     }
     std::vector<std::string> Errors(const ContentReport& report) const {
@@ -97,6 +99,7 @@ TEST_F(ProjectTest, ApplyingSetsTheApplicationTheWorldAndTheSettingsSlots) {
     ASSERT_NE(strategy, nullptr);
     EXPECT_EQ(strategy->weight, 2.0f);
     EXPECT_EQ(strategy->fallback.Get()->Name(), "Plain");
+    EXPECT_EQ(Assets::Find<Strategy>("Least life").get(), strategy);  // gameplay finds it by name
 
     ASSERT_EQ(world.SceneCountInBuildList(), 2u);
     EXPECT_EQ(world.SceneNameAt(0), "battle");
