@@ -17,6 +17,7 @@ struct ShippedDataSource {
     enum class Kind { Folder, Package };
     Kind kind = Kind::Folder;
     std::string path;
+    std::string folderInPackage;  // where the shipped data folder is in a package
 };
 
 // The services that take a project's settings, each called with the world the
@@ -29,7 +30,7 @@ struct ContentSettingsHandlers {
     std::function<void(World& world, const std::vector<std::string>& names)> qualityLevels;
     std::function<void(World& world, int width, int height)> screenSize;
     // Called after Application's shipped data path is set (to the folder, or to
-    // the package file).
+    // the package file) and PackagedFiles reads from it.
     std::function<void(World& world, const ShippedDataSource& source)> shippedData;
     // A built-in named asset, once its fields are read (it is also registered
     // with Assets, where gameplay finds it by name).

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/json/json_reader.h"
+#include "platform/storage/packaged_files.h"
 
 namespace platform {
 namespace {
@@ -132,15 +133,22 @@ void Project::Read(ContentReport& report) {
         } else if (key == "shippedData") {
             const auto folder = value["folder"].AsString();
             const auto package = value["package"].AsString();
-            if (!value.IsObject() || value.Size() != 1 || (!folder && !package)) {
+            const JsonNode inside = value["inside"];
+            const bool packageForm = package && !folder &&
+                                     value.Size() == (inside.Exists() ? 2u : 1u) &&
+                                     (!inside.Exists() || inside.IsString());
+            const bool folderForm = folder && value.Size() == 1;
+            if (!value.IsObject() || (!packageForm && !folderForm)) {
                 report.Add(file, value,
-                           "expected {\"folder\": path} or {\"package\": path to a zip file}");
+                           "expected {\"folder\": path} or {\"package\": path to a zip file, "
+                           "\"inside\": folder in it}");
                 continue;
             }
             ShippedDataSource source;
             source.kind =
-                folder ? ShippedDataSource::Kind::Folder : ShippedDataSource::Kind::Package;
-            source.path = (folder_ / std::string(folder ? *folder : *package)).generic_string();
+                folderForm ? ShippedDataSource::Kind::Folder : ShippedDataSource::Kind::Package;
+            source.path = (folder_ / std::string(folderForm ? *folder : *package)).generic_string();
+            if (const auto in = inside.AsString()) source.folderInPackage = std::string(*in);
             shippedData_ = source;
         } else if (key == "screen") {
             const auto w = value.At(0).AsInt();
@@ -338,6 +346,11 @@ void Project::Apply(World& world) const {
     if (language_) Application::SetSystemLanguage(*language_);
     if (shippedData_) {
         Application::SetShippedDataPath(shippedData_->path);
+        if (shippedData_->kind == ShippedDataSource::Kind::Package) {
+            PackagedFiles::UseZipArchive(shippedData_->path, shippedData_->folderInPackage);
+        } else {
+            PackagedFiles::UseShippedFolder();
+        }
         if (handlers.shippedData) handlers.shippedData(world, *shippedData_);
     }
     for (const auto& [layer, name] : layers_)

@@ -30,7 +30,7 @@ class World;
 //                "fields": {"activeLanguagesList": ["English", "Russian"]}},
 //               {"name": "Turret deploy", "type": "AnimatorController",
 //                "file": "animations/turret.json"}],   (or "definition": {...})
-//    "shippedData": {"folder": "data"} | {"package": "data.zip"},
+//    "shippedData": {"folder": "data"} | {"package": "game.zip", "inside": "assets"},
 //    "inputAxes": [{"name": "Turn", "negative": ["A"], "positive": ["D"]}],
 //    "screen": [1280, 720],
 //    "systemLanguage": "English"}

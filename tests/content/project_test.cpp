@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
+#include "platform/storage/packaged_files.h"
 #include "tests/content/content_files.h"
 #include "tests/content/content_test_types.h"
 
@@ -27,6 +28,7 @@ class ProjectTest : public ::testing::Test {
     void TearDown() override {
         ContentSettings::Handlers() = {};
         Assets::Clear();
+        PackagedFiles::Reset();
         Application::Reset();
     }
     std::vector<std::string> Errors(const ContentReport& report) const {
@@ -49,7 +51,7 @@ constexpr std::string_view PROJECT = R"({
   "assets": [
     {"name": "Least life", "type": "Strategy", "fields": {"weight": 2, "fallback": {"asset": "Plain"}}},
     {"name": "Plain", "type": "Strategy"}],
-  "shippedData": {"package": "data.zip"},
+  "shippedData": {"package": "data.zip", "inside": "assets"},
   "screen": [1280, 720],
   "inputAxes": [{"name": "Turn", "negative": ["Q"], "positive": ["E", "RightArrow"]}],
   "systemLanguage": "Russian"
@@ -88,6 +90,9 @@ TEST_F(ProjectTest, ApplyingSetsTheApplicationTheWorldAndTheSettingsSlots) {
     EXPECT_EQ(Application::GetSystemLanguage(), SystemLanguage::Russian);
     EXPECT_EQ(Application::ShippedDataPath(), (files.Path() / "data.zip").generic_string());
     EXPECT_EQ(shipped.kind, ShippedDataSource::Kind::Package);
+    EXPECT_TRUE(PackagedFiles::UsesZipArchive());
+    EXPECT_EQ(PackagedFiles::ZipArchivePath(), (files.Path() / "data.zip").generic_string());
+    EXPECT_EQ(PackagedFiles::FolderInArchive(), "assets");
     EXPECT_EQ(quality, (std::vector<std::string>{"Low", "High"}));
     EXPECT_EQ(screen, std::make_pair(1280, 720));
     EXPECT_EQ(world.GetLayers().NameToLayer("Walls"), 9);
@@ -150,7 +155,7 @@ TEST_F(ProjectTest, BadPartsAreReportedAndLeftOut) {
                 ": /systemLanguage: expected a system language name such as \"English\"",
             at("{\"disk\"") +
                 ": /shippedData: expected {\"folder\": path} or {\"package\": path to a zip "
-                "file}",
+                "file, \"inside\": folder in it}",
             at("true,") + ": /extra: unknown key 'extra' of a project",
             at("\"Qq\"") + ": /inputAxes/0/negative/0: unknown key name 'Qq'"}));
     EXPECT_EQ(project->Scenes().size(), 1u);
