@@ -450,14 +450,20 @@ class TypeBuilder {
     // A read-only property, read through a const getter (traces and tools).
     template <class Owner, class R>
     TypeBuilder& Property(std::string name, R (Owner::*getter)() const) {
-        static_assert(std::is_base_of_v<Object, Owner>, "properties belong to objects");
         using Value = std::remove_cvref_t<R>;
         PropertyInfo property;
         property.name = std::move(name);
         property.codec = &CodecFor<Value>();
         property.write = [getter](const Object& owner, JsonWriter& writer,
                                   const FieldWriteContext& context) {
-            const Value value = (static_cast<const Owner&>(owner).*getter)();
+            const Owner* self = nullptr;
+            if constexpr (std::is_base_of_v<Object, Owner>) {
+                self = static_cast<const Owner*>(&owner);
+            } else {
+                self = dynamic_cast<const Owner*>(&owner);  // an interface's getter
+                if (self == nullptr) ThrowMissingReference(DemangledTypeName(typeid(Owner)));
+            }
+            const Value value = (self->*getter)();
             CodecFor<Value>().Write(&value, writer, context);
         };
         Replace(info_.properties, std::move(property));

@@ -23,9 +23,21 @@ struct Arm : Component {
     }
 };
 
+// A property read through an interface's getter.
+struct Gauge {
+    virtual ~Gauge() = default;
+    virtual int Level() const = 0;
+};
+struct Tank : Component, Gauge {
+    int Level() const override { return 7; }
+    static void Describe(TypeBuilder& t) { t.Property("Level", &Gauge::Level); }
+};
+
 TEST(MemberWatchTest, ReadsFieldsPropertiesAndEnabledAndSaysWhyWhenItCant) {
     TypeRegistry::Register<Arm>();
+    TypeRegistry::Register<Tank>();
     World world;
+    world.CreateEntity("Tank").AddComponent<Tank>();
     Entity& body = world.CreateEntity("Body");
     Entity& hand = world.CreateEntity("Hand");
     hand.GetTransform().SetParent(&body.GetTransform());
@@ -45,6 +57,7 @@ TEST(MemberWatchTest, ReadsFieldsPropertiesAndEnabledAndSaysWhyWhenItCant) {
     const Case cases[] = {
         {"Body:Arm.reach", "1.5", ""},
         {"Body:Arm.Doubled", "3", ""},
+        {"Tank:Tank.Level", "7", ""},
         {"Body:Arm.partner", R"({"entity":"Body/Hand","component":"Arm"})", ""},
         {"Body:Arm.home", R"({"entity":"Body/Hand"})", ""},
         {"Body/Hand:Arm.enabled", "false", ""},
