@@ -2,6 +2,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/core/reflection.h"
+#include "platform/navigation/navigation_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/button.h"
 #include "platform/ui/distance_field_text.h"
@@ -11,6 +12,7 @@ namespace platform {
 
 void RegisterRuntimeTypes() {
     RegisterRenderTypes();
+    RegisterNavigationTypes();
     TypeRegistry::Register<Animator>();
     TypeRegistry::Register<Text>();
     TypeRegistry::Register<DistanceFieldText>();

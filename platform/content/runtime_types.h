@@ -3,7 +3,7 @@
 namespace platform {
 
 // Registers the runtime's own component types that content names (animator,
-// UI labels and buttons, and the render module's types), so that a scene file
+// UI labels and buttons, and the render and navigation modules' types), so that a scene file
 // can use them before any code has touched them. Safe to call more than once.
 void RegisterRuntimeTypes();
 
