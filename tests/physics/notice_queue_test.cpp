@@ -78,7 +78,9 @@ TEST_F(NoticeQueueTest, DeadCollidersAndComponentsDestroyedMidBatchHearNothing) 
     FakeCollider& a = Make("a", {"a1"});
     FakeCollider& b = Make("b", {"b1", "b2"});
     FakeCollider& c = Make("c", {"c1"});
-    a.GetEntity().GetComponent<Listener>()->destroyOtherEntity = true;  // a1 destroys b when it hears it
+    Listener* a1 = a.GetEntity().GetComponent<Listener>();
+    ASSERT_NE(a1, nullptr);
+    a1->destroyOtherEntity = true;  // a1 destroys b when it hears it
     queue.TriggerEnter(a, b);
     queue.TriggerEnter(c, b);
     queue.TriggerEnter(a, c);
