@@ -78,6 +78,39 @@ TEST_F(RigidbodyTest, CollisionEnterCarriesContactsWithNormalsTowardsTheReceiver
     EXPECT_NEAR(ball.GetTransform().Position().y, 1.0f, 0.05f);
 }
 
+TEST_F(RigidbodyTest, EachColliderOfABodyIsItsOwnCollisionPair) {
+    // Only the body's second sphere, off to the side, lands on the ledge.
+    BoxCollider& ledge = Box("ledge", {3, 0, 0}, {2, 1, 2});
+    SphereCollider& first = Sphere("body", {0, 1.0f, 0}, 0.4f);
+    auto& second = first.GetEntity().AddComponent<SphereCollider>();
+    second.radius = 0.4f;
+    second.center = {3, 0, 0};
+    first.GetEntity().AddComponent<Rigidbody>();
+    Frames(20);
+    const auto& heard = first.GetEntity().GetComponent<Listener>()->collisions;
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].ownCollider.Get(), &second);
+    EXPECT_EQ(heard[0].collider.Get(), &ledge);
+    EXPECT_NEAR(heard[0].GetContact(0).point.x, 3.0f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, TwoDynamicBodiesHearEachOtherWithTheirBodies) {
+    SphereCollider& a = Sphere("a", {-1, 0, 0}, 0.5f);
+    SphereCollider& b = Sphere("b", {1, 0, 0}, 0.5f);
+    Rigidbody& ra = a.GetEntity().AddComponent<Rigidbody>();
+    Rigidbody& rb = b.GetEntity().AddComponent<Rigidbody>();
+    ra.useGravity = rb.useGravity = false;
+    ra.velocity = {5, 0, 0};
+    rb.velocity = {-5, 0, 0};
+    Frames(10);
+    EXPECT_EQ(TakeJournal(), (Lines{"a hit b", "b hit a"}));
+    const Collision& atA = a.GetEntity().GetComponent<Listener>()->collisions.at(0);
+    EXPECT_EQ(atA.rigidbody.Get(), &rb);
+    EXPECT_NEAR(atA.relativeVelocity.x, -10.0f, 1e-4f);
+    EXPECT_NEAR(atA.GetContact(0).normal.x, -1.0f, 1e-3f);  // from b towards a
+    EXPECT_LT(ra.velocity.x, 5.0f);                         // they pushed each other back
+}
+
 TEST_F(RigidbodyTest, TriggersSeeWhereBodiesMovedInTheSameStep) {
     Sphere("area", {0, 0, 0}, 1.0f, true);
     SphereCollider& bullet = Sphere("bullet", {-2, 0, 0}, 0.1f);

@@ -1,7 +1,7 @@
 // The physics step: velocities in, Bullet's step, poses out, then the notices.
 //
-// Trigger pairs: every broadphase pair with a trigger on one side is expanded
-// to its collider pairs (a body's side to its solids), each tested exactly.
+// Trigger pairs: each trigger's bounds are looked up in the broadphase tree;
+// every collider found there (a body's solids for a body) is tested exactly.
 // The overlapping pairs, sorted by the colliders' InstanceIds, are merged with
 // last step's: new ones enter, missing ones leave. A pair has one state per
 // step, so its enter always precedes its leave. Colliders that stop taking
@@ -29,38 +29,27 @@ constexpr const char* VELOCITY_ERROR =
 // A manifold point this close (or overlapping) counts as touching.
 constexpr float CONTACT_DISTANCE = 0.005f;
 
-// The colliders a broadphase object stands for: itself, or a body's solids.
-struct Side {
-    ColliderProxy* const* begin = nullptr;
-    ColliderProxy* const* end = nullptr;
-    ColliderProxy* single = nullptr;
-};
-
-Side SideOf(const btBroadphaseProxy* handle) {
-    const auto* object = static_cast<const btCollisionObject*>(handle->m_clientObject);
-    Side side;
-    if (object->getUserIndex() == 0) {
-        side.single = static_cast<ColliderProxy*>(object->getUserPointer());
-        side.begin = &side.single;
-        side.end = side.begin + 1;
-    } else {
-        const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-        side.begin = body->solids.data();
-        side.end = side.begin + body->solids.size();
+// Collects what a trigger's bounds touch in the tree, a body's side as its solids.
+struct TriggerQuery final : btBroadphaseAabbCallback {
+    std::vector<ColliderProxy*>* found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == 0) {
+            found->push_back(static_cast<ColliderProxy*>(object->getUserPointer()));
+        } else {
+            const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+            found->insert(found->end(), body->solids.begin(), body->solids.end());
+        }
+        return true;
     }
-    return side;
-}
+};
 
 }  // namespace
 
 void BulletWorld::Step(float seconds) {
     Sync(true);
     HandVelocities(seconds);
-    if (bulletBodies_ > 0 && seconds > 0.0f) {
-        dynamics_.stepSimulation(seconds, 0);
-    } else {
-        dynamics_.getBroadphase()->calculateOverlappingPairs(&dispatcher_);
-    }
+    if (bulletBodies_ > 0 && seconds > 0.0f) dynamics_.stepSimulation(seconds, 0);
     WriteBack(seconds);
     FindTriggerPairs();
     if (bulletBodies_ > 0) FindContacts();
@@ -117,10 +106,8 @@ void BulletWorld::WriteBack(float seconds) {
         moved = true;
     }
     if (moved) {
-        // The bodies moved after Bullet searched its pairs: their leaves (and
-        // every collider that moved with them, triggers and children) find
-        // their pairs as they are updated.
-        broadphase_.m_deferedcollide = false;
+        // Everything that moved with the bodies (their triggers, child
+        // entities) is placed before the trigger pass looks.
         for (auto& owned : bodies_) {
             BodyProxy& b = *owned;
             if (b.kinematic || !b.poseValid) continue;
@@ -129,30 +116,28 @@ void BulletWorld::WriteBack(float seconds) {
         }
         for (auto& proxy : colliders_)
             SyncCollider(*proxy);
-        broadphase_.m_deferedcollide = true;
     }
     seenChangeCount_ = Transform::ChangeCount();
 }
 
 void BulletWorld::FindTriggerPairs() {
     foundPairs_.clear();
-    btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        const btBroadphasePair& pair = pairs[i];
-        const int masks =
-            pair.m_pProxy0->m_collisionFilterMask | pair.m_pProxy1->m_collisionFilterMask;
-        if ((masks & TRIGGER_BIT) == 0) continue;
-        const Side a = SideOf(pair.m_pProxy0);
-        const Side b = SideOf(pair.m_pProxy1);
-        for (ColliderProxy* const* x = a.begin; x != a.end; ++x) {
-            ColliderProxy& ca = **x;
-            if (!ca.inPhysics) continue;
-            for (ColliderProxy* const* y = b.begin; y != b.end; ++y) {
-                ColliderProxy& cb = **y;
-                if (!cb.inPhysics || ca.entity == cb.entity) continue;
-                if (!ca.params.isTrigger && !cb.params.isTrigger) continue;
-                if (ShapesOverlap(ca.world, cb.world)) foundPairs_.push_back(MakePair(&ca, &cb));
-            }
+    TriggerQuery query;
+    query.found = &candidates_;
+    for (auto& owned : colliders_) {
+        ColliderProxy& trigger = *owned;
+        if (!trigger.inPhysics || !trigger.params.isTrigger) continue;
+        candidates_.clear();
+        Vector3 min;
+        Vector3 max;
+        trigger.world.Bounds(min, max);
+        broadphase_.aabbTest(ToBt(min), ToBt(max), query);
+        for (ColliderProxy* other : candidates_) {
+            if (!other->inPhysics || other->entity == trigger.entity) continue;
+            // Two triggers find each other: the older one keeps the pair.
+            if (other->params.isTrigger && other->instanceId < trigger.instanceId) continue;
+            if (ShapesOverlap(trigger.world, other->world))
+                foundPairs_.push_back(MakePair(&trigger, other));
         }
     }
     std::sort(foundPairs_.begin(), foundPairs_.end());

@@ -88,11 +88,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& w) {
 // ---------------------------------------------------------------- set-up
 
 void BulletWorld::Tune(btDbvtBroadphase& broadphase) {
-    // Pairs are searched once per step, tree against tree, instead of at every
-    // move; a moving leaf is enlarged along its motion by its own half size so
-    // that steady motion rarely touches the tree.
+    // A move only updates the tree (pairs are searched by Bullet's step, tree
+    // against tree, instead of at every move); a moving leaf is enlarged along
+    // its motion by twice its own half size, so that steady motion rarely
+    // touches the tree (measured: 1 updates the tree too often, 4 and more make
+    // Bullet's own pairs of dynamic bodies fat).
     broadphase.m_deferedcollide = true;
-    broadphase.m_prediction = 1.0f;
+    broadphase.m_prediction = 2.0f;
 }
 
 BulletWorld::BulletWorld(World& world)

@@ -32,8 +32,9 @@ struct BodyProxy;
 // Broadphase filter data. A proxy's group is the bit of its entity's layer, so
 // that the rays and overlaps filter by layer mask inside the tree walk. Its
 // mask carries what it is: every proxy has QUERY_BIT; triggers and dynamic
-// bodies have theirs. A broadphase pair is kept only when one side is a
-// trigger or a dynamic body: two colliders that are neither can never notify.
+// bodies have theirs. Bullet keeps a broadphase pair only when one side is a
+// dynamic body and neither is a trigger: the trigger pass finds its own pairs,
+// and two colliders that are neither can never notify.
 inline constexpr int QUERY_BIT = 1;
 inline constexpr int TRIGGER_BIT = 2;
 inline constexpr int DYNAMIC_BIT = 4;
@@ -144,11 +145,11 @@ class Dispatcher final : public btCollisionDispatcher {
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 };
 
-// Keeps only the broadphase pairs that can notify (see QUERY_BIT).
+// Keeps only the broadphase pairs Bullet's contact work needs (see QUERY_BIT).
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        return ((a->m_collisionFilterMask | b->m_collisionFilterMask) &
-                (TRIGGER_BIT | DYNAMIC_BIT)) != 0;
+        const int masks = a->m_collisionFilterMask | b->m_collisionFilterMask;
+        return (masks & DYNAMIC_BIT) != 0 && (masks & TRIGGER_BIT) == 0;
     }
 };
 
@@ -163,21 +164,23 @@ struct PairFilter final : btOverlapFilterCallback {
 // changed since the last pass (Transform::ChangeCount) and no collider or body
 // was marked changed. A layer change alone is seen by the next pass.
 //
-// Broadphase: one dynamic-tree broadphase with deferred pair search (pairs are
-// found once per step by walking the trees against each other, not at each
-// move) and velocity prediction (a moving leaf is enlarged along its motion,
-// so most moves leave the tree alone). Its pairs are "fat": the trigger pass
-// tests each pair's shapes exactly.
+// Broadphase: one dynamic-tree broadphase with deferred pair search (a move
+// only updates the tree; pairs are searched by Bullet's step, tree against
+// tree) and velocity prediction (a moving leaf is enlarged along its motion,
+// so that steady motion rarely touches the tree). Without dynamic bodies
+// Bullet's pair search does not run at all.
 //
 // Queries walk the broadphase tree with the layer mask and test the shapes
 // exactly (our own ray and overlap tests: Bullet's convex ray cast is off by up
 // to 1e-2 near a sphere's rim).
 //
 // Triggers are Bullet collision objects that Bullet never collides: each step
-// goes through the broadphase pairs that involve a trigger, tests the shapes
-// and compares the result with the previous step's pairs (enter and leave).
-// Collisions come from Bullet's contact manifolds between non-trigger
-// colliders where one side is a dynamic body.
+// asks the broadphase tree what each trigger's bounds touch, tests the shapes
+// exactly and compares the result with the previous step's pairs (enter and
+// leave). The cost follows the number of triggers and of their overlapping
+// pairs, not triggers x colliders, and no pair search runs between colliders
+// that can never notify. Collisions come from Bullet's contact manifolds
+// between non-trigger colliders where one side is a dynamic body.
 class BulletWorld {
   public:
     explicit BulletWorld(World& world);
@@ -283,6 +286,7 @@ class BulletWorld {
     std::vector<ColliderPair> stillTouching_;
     std::vector<ContactRecord> contactRecords_;
     std::vector<ColliderProxy*> overlapScratch_;
+    std::vector<ColliderProxy*> candidates_;
     NoticeQueue<NoticeTraits, ContactData> notices_;
 };
 
