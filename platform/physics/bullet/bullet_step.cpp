@@ -114,8 +114,7 @@ void BulletWorld::WriteBack(float seconds) {
             if (b.body) dynamics_.updateSingleAabb(b.body.get());
             PlaceSolids(b);
         }
-        for (auto& proxy : colliders_)
-            SyncCollider(*proxy);
+        SyncColliders();
     }
     seenChangeCount_ = Transform::ChangeCount();
 }
@@ -124,8 +123,8 @@ void BulletWorld::FindTriggerPairs() {
     foundPairs_.clear();
     TriggerQuery query;
     query.found = &candidates_;
-    for (auto& owned : colliders_) {
-        ColliderProxy& trigger = *owned;
+    for (ColliderProxy* each : triggers_) {
+        ColliderProxy& trigger = *each;
         if (!trigger.inPhysics || !trigger.params.isTrigger) continue;
         candidates_.clear();
         Vector3 min;

@@ -258,12 +258,13 @@ void BulletWorld::Unregister(Rigidbody& rigidbody) {
     dirty_ = true;
 }
 
-void BulletWorld::ForgetPairs(const ColliderProxy* proxy) {
+void BulletWorld::ForgetPairs(ColliderProxy* proxy) {
     const auto involves = [proxy](const ColliderPair& pair) {
         return pair.a == proxy || pair.b == proxy;
     };
     std::erase_if(triggerPairs_, involves);
     std::erase_if(touching_, involves);
+    std::erase(triggers_, proxy);
 }
 
 BulletWorld::ColliderPair BulletWorld::MakePair(ColliderProxy* x, ColliderProxy* y) {
@@ -276,12 +277,20 @@ BulletWorld::ColliderPair BulletWorld::MakePair(ColliderProxy* x, ColliderProxy*
 void BulletWorld::Sync(bool always) {
     const std::uint64_t changes = Transform::ChangeCount();
     if (!always && !dirty_ && changes == seenChangeCount_) return;
-    for (auto& proxy : colliders_)
-        SyncCollider(*proxy);
+    SyncColliders();
     for (auto& body : bodies_)
         SyncBody(*body);
     seenChangeCount_ = changes;
     dirty_ = false;
+}
+
+void BulletWorld::SyncColliders() {
+    triggers_.clear();
+    for (auto& owned : colliders_) {
+        ColliderProxy& p = *owned;
+        SyncCollider(p);
+        if (p.inPhysics && p.params.isTrigger) triggers_.push_back(&p);
+    }
 }
 
 int BulletWorld::MaskOf(const ColliderProxy& proxy) const {

@@ -243,6 +243,7 @@ class BulletWorld {
     static ColliderPair MakePair(ColliderProxy* x, ColliderProxy* y);
 
     // Sync
+    void SyncColliders();
     void SyncCollider(ColliderProxy& proxy);
     void SyncBody(BodyProxy& body);
     void BuildCollider(ColliderProxy& proxy);
@@ -256,7 +257,7 @@ class BulletWorld {
     int MaskOf(const ColliderProxy& proxy) const;
     int MaskOf(const BodyProxy& body) const;
     BodyProxy* BodyOf(const Entity& entity) const;
-    void ForgetPairs(const ColliderProxy* proxy);
+    void ForgetPairs(ColliderProxy* proxy);
 
     // Step
     void HandVelocities(float seconds);
@@ -287,6 +288,7 @@ class BulletWorld {
     std::vector<ContactRecord> contactRecords_;
     std::vector<ColliderProxy*> overlapScratch_;
     std::vector<ColliderProxy*> candidates_;
+    std::vector<ColliderProxy*> triggers_;  // in physics, as of the last pass
     NoticeQueue<NoticeTraits, ContactData> notices_;
 };
 
