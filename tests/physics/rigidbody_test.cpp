@@ -142,6 +142,31 @@ TEST_F(RigidbodyTest, CollidersOfABodyMoveWithItAndComeBackWhenItGoes) {
     EXPECT_EQ(PhysicsOf().OverlapSphere({0, 0, 1}, 0.1f).size(), 2u);
 }
 
+TEST_F(RigidbodyTest, ChangesToABodysCollidersRebuildIt) {
+    SphereCollider& s = Sphere("body", {0, 0, 0}, 0.5f);
+    s.GetEntity().AddComponent<Rigidbody>().useGravity = false;
+    Frames(1);
+    s.SetRadius(2.0f);
+    EXPECT_NEAR(PhysicsOf().Raycast({0, 10, 0}, {0, -1, 0}).distance, 8.0f, 1e-4f);
+    Sphere("area", {0, 2.2f, 0}, 0.5f, true);
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"body enter area", "area enter body"}));
+    s.SetIsTrigger(true);  // still a pair: two triggers
+    Frames(1);
+    EXPECT_TRUE(TakeJournal().empty());
+    s.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"body leave area", "area leave body"}));
+    s.SetIsTrigger(false);
+    s.GetTransform().SetLocalScale({1, 1, 1});
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"body enter area", "area enter body"}));
+    world.DestroyImmediate(&s);
+    Frames(1);
+    EXPECT_EQ(PhysicsOf().ColliderCount(), 1u);
+    EXPECT_EQ(PhysicsOf().BodyCount(), 1u);
+}
+
 TEST_F(RigidbodyTest, BadSettingsAreLoggedOnceAndReplaced) {
     SphereCollider& s = Sphere("s", {0, 0, 0}, 0.5f);
     Rigidbody& body = s.GetEntity().AddComponent<Rigidbody>();

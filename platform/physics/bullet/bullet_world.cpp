@@ -310,7 +310,12 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
             p.object->getBroadphaseHandle()->m_collisionFilterGroup = LayerBit(layer);
     }
     if (!SameParams(params, p.params)) {
-        if (p.IsSolid()) p.body->needsBuild = true;
+        // The body's compound refers to this solid's shape: take the body out
+        // before the shape is rebuilt.
+        if (p.IsSolid()) {
+            RemoveBody(*p.body);
+            p.body->needsBuild = true;
+        }
         p.params = params;
         if (p.IsSolid()) p.body->needsBuild = true;
         p.needsBuild = true;
@@ -539,8 +544,10 @@ void BulletWorld::RemoveBody(BodyProxy& b) {
         --bulletBodies_;
     }
     b.compound.reset();
+    // A former solid may have become a trigger with an object of its own.
     for (ColliderProxy* p : b.solids)
-        p->inPhysics = false;
+        if (p->IsSolid()) p->inPhysics = false;
+    b.solids.clear();
 }
 
 void BulletWorld::PlaceSolids(BodyProxy& b) {
