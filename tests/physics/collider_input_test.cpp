@@ -4,7 +4,7 @@
 
 #include "tests/physics/physics_fixture.h"
 
-namespace platform::testing {
+namespace platform::test3d {
 namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -100,4 +100,4 @@ TEST_F(ColliderInputTest, NonFinitePlacesAreLoggedOnceAndZeroScaleIsQuiet) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::test3d

@@ -17,7 +17,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
-namespace platform::testing {
+namespace platform::test3d {
 
 // Hears every notification for its entity: "<entity> enter <other>",
 // "<entity> leave <other>", "<entity> hit <other>".
@@ -78,4 +78,4 @@ class PhysicsTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-}  // namespace platform::testing
+}  // namespace platform::test3d

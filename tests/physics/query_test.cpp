@@ -5,7 +5,7 @@
 
 #include "tests/physics/physics_fixture.h"
 
-namespace platform::testing {
+namespace platform::test3d {
 namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -184,4 +184,4 @@ TEST_F(OverlapTest, BadInputFindsNothingWithOneError) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::test3d

@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "platform/core/reflection.h"
+#include "platform/json/json_reader.h"
+#include "platform/physics/physics_types.h"
 #include "tests/physics/physics_fixture.h"
 
-namespace platform::testing {
+namespace platform::test3d {
 namespace {
 
 using RigidbodyTest = PhysicsTest;
@@ -197,7 +199,53 @@ TEST_F(RigidbodyTest, BadSettingsAreLoggedOnceAndReplaced) {
     EXPECT_EQ(PhysicsOf().Gravity(), Vector3(0, -9.81f, 0));
 }
 
-TEST(PhysicsReflection, DesignerFieldsAreDescribedByTheirNames) {
+class CollectErrors : public FieldReadContext {
+  public:
+    Object* ResolveReference(const JsonNode&, const FieldCodec&) override { return nullptr; }
+    void Error(const JsonNode&, std::string_view reason) override { errors.emplace_back(reason); }
+    std::vector<std::string> errors;
+};
+
+class PhysicsTypesTest : public PhysicsTest {
+  protected:
+    // Creates the component by class name and reads its fields from content
+    // text, then tells it the fields changed, as the content loader does.
+    Component& FromContent(const char* typeName, const char* fields) {
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        EXPECT_NE(type, nullptr) << typeName;
+        Entity& e = Make(typeName, {0, 0, 0});
+        Component& c = e.AttachComponent(type->create(), type->typeKey, type->hooks, type);
+        const JsonParseResult parsed = JsonReader::Parse(fields);
+        EXPECT_TRUE(parsed.Ok());
+        EXPECT_TRUE(ReadFields(*type, c, parsed.Document().Root(), context));
+        c.OnValueChanged();
+        return c;
+    }
+    CollectErrors context;
+};
+
+TEST_F(PhysicsTypesTest, ContentCreatesTheComponentsByNameWithTheirDesignerFields) {
+    RegisterPhysicsTypes();
+    RegisterPhysicsTypes();
+    auto& sphere = static_cast<SphereCollider&>(FromContent(
+        "SphereCollider", R"({"radius": 2.5, "center": [1, 0, 0], "isTrigger": true})"));
+    EXPECT_EQ(sphere.Radius(), 2.5f);
+    EXPECT_EQ(sphere.center.x, 1.0f);
+    EXPECT_TRUE(sphere.isTrigger);
+    EXPECT_EQ(PhysicsOf().OverlapSphere({3.4f, 0, 0}, 0.0f), (std::vector<Collider*>{&sphere}));
+
+    auto& box = static_cast<BoxCollider&>(FromContent("BoxCollider", R"({"size": [4, 0.5, 2]})"));
+    EXPECT_EQ(box.Size(), Vector3(4, 0.5f, 2));
+
+    auto& body = static_cast<Rigidbody&>(FromContent(
+        "Rigidbody",
+        R"({"velocity": [0, 1, 0], "mass": 3, "isKinematic": true, "useGravity": false})"));
+    EXPECT_EQ(body.velocity, Vector3(0, 1, 0));
+    EXPECT_EQ(body.mass, 3.0f);
+    EXPECT_TRUE(body.IsKinematic());
+    EXPECT_FALSE(body.useGravity);
+    EXPECT_TRUE(context.errors.empty());
+
     const auto names = [](const TypeInfo& info) {
         std::vector<std::string> out;
         for (const FieldInfo& f : info.fields)
@@ -205,12 +253,10 @@ TEST(PhysicsReflection, DesignerFieldsAreDescribedByTheirNames) {
         return out;
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(names(*TypeInfoFor<SphereCollider>()), (V{"isTrigger", "center", "radius"}));
-    EXPECT_EQ(names(*TypeInfoFor<BoxCollider>()), (V{"isTrigger", "center", "size"}));
-    EXPECT_EQ(names(*TypeInfoFor<Rigidbody>()),
+    EXPECT_EQ(names(*TypeRegistry::Find("SphereCollider")), (V{"isTrigger", "center", "radius"}));
+    EXPECT_EQ(names(*TypeRegistry::Find("Rigidbody")),
               (V{"velocity", "mass", "isKinematic", "useGravity"}));
-    EXPECT_NE(TypeRegistry::Find("SphereCollider"), nullptr);
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::test3d

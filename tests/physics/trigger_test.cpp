@@ -2,7 +2,7 @@
 
 #include "tests/physics/physics_fixture.h"
 
-namespace platform::testing {
+namespace platform::test3d {
 namespace {
 
 using TriggerTest = PhysicsTest;
@@ -176,4 +176,4 @@ TEST_F(TriggerTest, ARunIsReproducible) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::test3d
