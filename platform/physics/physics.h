@@ -57,9 +57,8 @@ struct SphereQuery {
 //
 // Every query first brings the colliders up to date with their transforms, so
 // it sees moves made earlier in the same frame. Queries hit triggers on the
-// layers of their mask (the layer of the collider's entity). An entity's layer
-// change on its own reaches the queries with the next step, or with the next
-// move of any transform (an entity tells nobody when its layer changes). Input that is not
+// layers of their mask (the layer of the collider's entity, also when it
+// changed earlier in the frame). Input that is not
 // finite, a negative distance or radius, is refused with a logged error and
 // gives no result.
 //

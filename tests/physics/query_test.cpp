@@ -90,7 +90,9 @@ TEST_F(RaycastTest, SeesMovesAndLayerChangesMadeEarlierInTheFrame) {
     s.GetTransform().SetPosition({0, 5, 10});
     EXPECT_FALSE(p.Raycast({0, 0, 0}, {0, 0, 1}));
     s.GetTransform().SetPosition({0, 0, 3});
-    s.GetEntity().SetLayer(4);
+    ASSERT_TRUE(p.Raycast({0, 0, 0}, {0, 0, 1}));
+    s.GetEntity().SetLayer(4);  // alone, with no move
+    EXPECT_FALSE(p.Raycast({0, 0, 0}, {0, 0, 1}, INF, LayerMask::Of(0)));
     const RaycastHit hit = p.Raycast({0, 0, 0}, {0, 0, 1}, INF, LayerMask::Of(4));
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.distance, 2.0f, 1e-5f);
@@ -140,9 +142,7 @@ TEST_F(OverlapTest, FindsEveryOverlappingColliderByInstanceIdIncludingTriggers) 
     EXPECT_EQ(PhysicsOf().OverlapSphere({0, 1.5f, 0}, 1.0f), (std::vector<Collider*>{&a, &c}));
     EXPECT_EQ(PhysicsOf().OverlapSphere({0, 1.5f, 0}, 0.499f), (std::vector<Collider*>{}));
 
-    // A layer change alone reaches the queries with the next step (or the next move).
-    c.GetEntity().SetLayer(5);
-    Frames(1);
+    c.GetEntity().SetLayer(5);       // seen at once, without a step or a move
     std::vector<Collider*> out{&b};  // cleared first
     EXPECT_EQ(PhysicsOf().OverlapSphere({0, 1.5f, 0}, 1.0f, out, LayerMask::Of(5)), 1u);
     EXPECT_EQ(out, (std::vector<Collider*>{&c}));

@@ -276,11 +276,14 @@ BulletWorld::ColliderPair BulletWorld::MakePair(ColliderProxy* x, ColliderProxy*
 
 void BulletWorld::Sync(bool always) {
     const std::uint64_t changes = Transform::ChangeCount();
-    if (!always && !dirty_ && changes == seenChangeCount_) return;
+    const std::uint64_t layerChanges = Entity::LayerChangeCount();
+    if (!always && !dirty_ && changes == seenChangeCount_ && layerChanges == seenLayerChanges_)
+        return;
     SyncColliders();
     for (auto& body : bodies_)
         SyncBody(*body);
     seenChangeCount_ = changes;
+    seenLayerChanges_ = layerChanges;
     dirty_ = false;
 }
 

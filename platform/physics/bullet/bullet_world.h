@@ -160,9 +160,9 @@ struct PairFilter final : btOverlapFilterCallback {
 // it last handed to Bullet and is compared with them before each step and
 // before a query; only what differs is handed over again
 // (Transform::HasChanged is not used: other readers may clear it). A query
-// skips the comparison pass altogether when no transform in the process
-// changed since the last pass (Transform::ChangeCount) and no collider or body
-// was marked changed. A layer change alone is seen by the next pass.
+// skips the comparison pass altogether when no transform and no entity layer
+// in the process changed since the last pass (Transform::ChangeCount,
+// Entity::LayerChangeCount) and no collider or body was marked changed.
 //
 // Broadphase: one dynamic-tree broadphase with deferred pair search (a move
 // only updates the tree; pairs are searched by Bullet's step, tree against
@@ -278,6 +278,7 @@ class BulletWorld {
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::size_t bulletBodies_ = 0;  // bodies with a Bullet rigid body
     std::uint64_t seenChangeCount_ = 0;
+    std::uint64_t seenLayerChanges_ = 0;
     bool dirty_ = true;
     bool busy_ = false;
 
