@@ -94,8 +94,7 @@ class Entity final : public Object {
     template <class T>
     T* FindComponent() const {
         for (const auto& c : components_)
-            if (c->typeKey_ == detail::TypeKeyOf<T>() && !c->destroying_)
-                return static_cast<T*>(c.get());
+            if (c->typeKey_ == detail::TypeKeyOf<T>() && !c->destroying_) return static_cast<T*>(c.get());
         if constexpr (!std::is_final_v<T>) {
             for (const auto& c : components_)
                 if (!c->destroying_)
