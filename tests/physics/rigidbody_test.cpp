@@ -113,6 +113,22 @@ TEST_F(RigidbodyTest, TwoDynamicBodiesHearEachOtherWithTheirBodies) {
     EXPECT_LT(ra.velocity.x, 5.0f);                         // they pushed each other back
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyMovedByItsTransformPushesADynamicOne) {
+    BoxCollider& pusher = Box("pusher", {-3, 0, 0}, {1, 1, 1});
+    pusher.GetEntity().AddComponent<Rigidbody>().isKinematic = true;
+    SphereCollider& ball = Sphere("ball", {0, 0, 0}, 0.5f);
+    Rigidbody& body = ball.GetEntity().AddComponent<Rigidbody>();
+    body.useGravity = false;
+    for (int i = 0; i < 30; ++i) {  // its face reaches the ball after 20 frames
+        pusher.GetTransform().Translate({0.1f, 0, 0}, Space::World);
+        Frames(1);
+    }
+    EXPECT_EQ(TakeJournal(), (Lines{"pusher hit ball", "ball hit pusher"}));
+    EXPECT_GT(body.velocity.x, 0.5f);
+    EXPECT_GT(ball.GetTransform().Position().x, 0.0f);
+    EXPECT_NEAR(pusher.GetTransform().Position().x, 0.0f, 1e-4f);  // moved by its transform only
+}
+
 TEST_F(RigidbodyTest, TriggersSeeWhereBodiesMovedInTheSameStep) {
     Sphere("area", {0, 0, 0}, 1.0f, true);
     SphereCollider& bullet = Sphere("bullet", {-2, 0, 0}, 0.1f);
