@@ -257,7 +257,11 @@ TEST_F(SceneLoadingTest, HooksRunOnceTheWholeFileExistsAndValueHooksFollowTheFie
     ASSERT_TRUE(library.BuildSceneFromText("scene.json", R"({"entities": [
       {"name": "First", "components": [{"type": "Probe", "fields": {"other": {"entity": 2}}}]},
       {"id": 2, "name": "Second"}]})"));
-    Probe& probe = *world.Find("First")->GetComponent<Probe>();
+    Entity* first = world.Find("First");
+    ASSERT_NE(first, nullptr);
+    Probe* found = first->GetComponent<Probe>();
+    ASSERT_NE(found, nullptr);
+    Probe& probe = *found;
     EXPECT_TRUE(probe.created);
     EXPECT_TRUE(probe.sawOtherOnCreate);
     EXPECT_EQ(probe.valueChanged, 1);
