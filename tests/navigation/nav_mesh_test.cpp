@@ -292,7 +292,9 @@ TEST_F(NavMeshTest, BadSourcesAreLoggedAndLeftOutWhileTheRestIsBuilt) {
                                "out of the navigation mesh.",
                                "NavMesh.Build: source 3: the size must have finite components of "
                                "0 or more; it is left out of the navigation mesh."}));
-    EXPECT_EQ(log.Records().back().contextId, broken.GetComponent<NavMeshGeometry>()->InstanceId());
+    const NavMeshGeometry* geometry = broken.GetComponent<NavMeshGeometry>();
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(log.Records().back().contextId, geometry->InstanceId());
 }
 
 TEST_F(NavMeshTest, SettingsFromContentAndTheirProblems) {
