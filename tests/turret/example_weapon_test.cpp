@@ -177,9 +177,10 @@ TEST_F(ExampleBulletTest, TheRayAheadHurtsTheEnemyItMeetsAndExplodesTheBullet) {
 
 TEST_F(ExampleBulletTest, ARayTooShortToReachMissesAndABulletWithoutExplosionShowsNoLight) {
     Enemy& enemy = MakeEnemy({0.0f, 0.0f, 0.75f}, 100.0f, 1.0f);  // near face at z = 0.25
-    Launch({0.0f, 0.0f, 0.0f}, 0.0f, nullptr, {}, 0.1f);
+    ExampleBullet3D& shortRay = Launch({0.0f, 0.0f, 0.0f}, 0.0f, nullptr, {}, 0.1f);
     Step();
     EXPECT_FLOAT_EQ(enemy.life, 100.0f);
+    world.DestroyImmediate(shortRay.GetEntity());
 
     ExampleBullet3D& b =
         world.Instantiate(BulletTemplate(0.1f, /*explosion=*/false), Vector3{0.0f, 0.0f, 0.1f},
