@@ -51,6 +51,8 @@ std::string_view FieldKindName(FieldKind kind) {
             return "record";
         case FieldKind::Reference:
             return "reference";
+        case FieldKind::Event:
+            return "event";
     }
     return "value";
 }

@@ -3,6 +3,8 @@
 // written for traces. One static codec per C++ type, chosen at compile time.
 
 #include <array>
+#include <concepts>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +21,32 @@
 #include "platform/math/vector3.h"
 
 namespace platform {
+
+class JsonNode;
+class JsonWriter;
+
+// What reading a field from content needs from the loader: references are
+// resolved by it (entities and components of the same file, templates, named
+// assets), layer names by the world, and every error is reported with the place
+// in the file. Reading never throws.
+class FieldReadContext {
+  public:
+    virtual ~FieldReadContext() = default;
+    // The object a reference value names, or null (after reporting why) when it
+    // names nothing or an object the field can't hold.
+    virtual Object* ResolveReference(const JsonNode& value, const FieldCodec& codec) = 0;
+    // -1 for an unknown name.
+    virtual int LayerByName(std::string_view name) const;
+    virtual void Error(const JsonNode& where, std::string_view reason) = 0;
+};
+
+// How references are written: the default writes null for a dead or unset one,
+// else {"name": ..., "type": ..., "id": instance id}.
+class FieldWriteContext {
+  public:
+    virtual ~FieldWriteContext() = default;
+    virtual void WriteReference(JsonWriter& writer, const Object* object) const;
+};
 
 // Names of an enumeration's values, for content ("enums by name") and traces.
 // Specialise for each enumeration that content uses:
@@ -58,11 +86,17 @@ class FieldCodec {
     // "float", "Vector3", "StateID", "array of CannonInfo", "reference to Transform".
     virtual std::string TypeLabel() const = 0;
     virtual void Copy(void* destination, const void* source, const CloneMap& map) const = 0;
+    // Content: reads the value into `destination` (left unchanged on failure,
+    // which is reported through the context); writes the value for traces.
+    virtual bool Read(void* destination, const JsonNode& value,
+                      FieldReadContext& context) const = 0;
+    virtual void Write(const void* source, JsonWriter& writer,
+                       const FieldWriteContext& context) const = 0;
 
     // Arrays: the element codec; records: their description; enums: value names.
     virtual const FieldCodec* Element() const { return nullptr; }
     virtual const TypeInfo* Record() const { return nullptr; }
-    virtual std::vector<std::string_view> EnumValueNames() const { return {}; }
+    virtual std::vector<std::pair<long long, std::string_view>> EnumEntries() const { return {}; }
 
     // Arrays only.
     virtual std::size_t ArraySize(const void* /*array*/) const { return 0; }
@@ -127,6 +161,44 @@ constexpr FieldKind ValueKind() {
 
 std::string ValueTypeLabel(FieldKind kind, bool isUnsigned, std::size_t size);
 
+// Readers and writers of the plain value kinds (reflection_json.cpp).
+bool ReadValue(const JsonNode& v, bool& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, float& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, double& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, std::string& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, Vector2& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, Vector3& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, Quaternion& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, Color& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, Color32& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, Rect& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, LayerMask& out, FieldReadContext& c);
+bool ReadInteger(const JsonNode& v, long long min, unsigned long long max, long long& out,
+                 FieldReadContext& c);
+void WriteValue(JsonWriter& w, bool v);
+void WriteValue(JsonWriter& w, float v);
+void WriteValue(JsonWriter& w, double v);
+void WriteValue(JsonWriter& w, const std::string& v);
+void WriteValue(JsonWriter& w, const Vector2& v);
+void WriteValue(JsonWriter& w, const Vector3& v);
+void WriteValue(JsonWriter& w, const Quaternion& v);
+void WriteValue(JsonWriter& w, const Color& v);
+void WriteValue(JsonWriter& w, const Color32& v);
+void WriteValue(JsonWriter& w, const Rect& v);
+void WriteValue(JsonWriter& w, const LayerMask& v);
+void WriteInteger(JsonWriter& w, long long v);
+void WriteUnsigned(JsonWriter& w, unsigned long long v);
+
+bool ReadEnum(const JsonNode& v, const FieldCodec& codec, long long& out, FieldReadContext& c);
+void WriteEnum(JsonWriter& w, const FieldCodec& codec, long long value);
+bool ReadArray(const FieldCodec& codec, void* array, const JsonNode& v, FieldReadContext& c);
+void WriteArray(const FieldCodec& codec, const void* array, JsonWriter& w,
+                const FieldWriteContext& c);
+bool ReadRecord(const TypeInfo& type, void* record, const JsonNode& v, FieldReadContext& c);
+void WriteRecord(const TypeInfo& type, const void* record, JsonWriter& w,
+                 const FieldWriteContext& c);
+bool ReadReference(const FieldCodec& codec, void* ref, const JsonNode& v, FieldReadContext& c);
+
 template <class T>
 class ValueCodec final : public FieldCodec {
   public:
@@ -136,6 +208,34 @@ class ValueCodec final : public FieldCodec {
     }
     void Copy(void* d, const void* s, const CloneMap&) const override {
         *static_cast<T*>(d) = *static_cast<const T*>(s);
+    }
+    bool Read(void* d, const JsonNode& v, FieldReadContext& c) const override {
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            long long value = 0;
+            if (!ReadInteger(v, static_cast<long long>(std::numeric_limits<T>::min()),
+                             static_cast<unsigned long long>(std::numeric_limits<T>::max()), value,
+                             c))
+                return false;
+            *static_cast<T*>(d) = static_cast<T>(value);
+            return true;
+        } else {
+            T value{};
+            if (!ReadValue(v, value, c)) return false;
+            *static_cast<T*>(d) = std::move(value);
+            return true;
+        }
+    }
+    void Write(const void* s, JsonWriter& w, const FieldWriteContext&) const override {
+        const T& value = *static_cast<const T*>(s);
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if constexpr (std::is_signed_v<T>) {
+                WriteInteger(w, static_cast<long long>(value));
+            } else {
+                WriteUnsigned(w, static_cast<unsigned long long>(value));
+            }
+        } else {
+            WriteValue(w, value);
+        }
     }
 };
 
@@ -147,18 +247,27 @@ class EnumCodec final : public FieldCodec {
     void Copy(void* d, const void* s, const CloneMap&) const override {
         *static_cast<E*>(d) = *static_cast<const E*>(s);
     }
-    std::vector<std::string_view> EnumValueNames() const override {
-        std::vector<std::string_view> names;
+    std::vector<std::pair<long long, std::string_view>> EnumEntries() const override {
+        std::vector<std::pair<long long, std::string_view>> entries;
         if constexpr (NamedEnum<E>)
-            for (const auto& entry : EnumNames<E>::entries)
-                names.push_back(entry.second);
-        return names;
+            for (const auto& [value, name] : EnumNames<E>::entries)
+                entries.emplace_back(static_cast<long long>(value), name);
+        return entries;
     }
     long long EnumToInteger(const void* v) const override {
         return static_cast<long long>(*static_cast<const E*>(v));
     }
     void EnumFromInteger(void* v, long long i) const override {
         *static_cast<E*>(v) = static_cast<E>(i);
+    }
+    bool Read(void* d, const JsonNode& v, FieldReadContext& c) const override {
+        long long value = 0;
+        if (!ReadEnum(v, *this, value, c)) return false;
+        EnumFromInteger(d, value);
+        return true;
+    }
+    void Write(const void* s, JsonWriter& w, const FieldWriteContext&) const override {
+        WriteEnum(w, *this, EnumToInteger(s));
     }
 };
 
@@ -181,6 +290,16 @@ class ArrayCodec final : public FieldCodec {
     std::size_t ArraySize(const void* a) const override { return static_cast<const V*>(a)->size(); }
     void ArrayResize(void* a, std::size_t size) const override { static_cast<V*>(a)->resize(size); }
     void* ArrayElement(void* a, std::size_t i) const override { return &(*static_cast<V*>(a))[i]; }
+    bool Read(void* d, const JsonNode& v, FieldReadContext& c) const override {
+        // Read into a copy so that a bad element leaves the field as it was.
+        V copy = *static_cast<const V*>(d);
+        if (!ReadArray(*this, &copy, v, c)) return false;
+        *static_cast<V*>(d) = std::move(copy);
+        return true;
+    }
+    void Write(const void* s, JsonWriter& w, const FieldWriteContext& c) const override {
+        WriteArray(*this, s, w, c);
+    }
 };
 
 template <class R>
@@ -193,6 +312,15 @@ class RecordCodec final : public FieldCodec {
             f.codec->Copy(f.address(d), f.address(const_cast<void*>(s)), map);
     }
     const TypeInfo* Record() const override { return TypeInfoFor<R>(); }
+    bool Read(void* d, const JsonNode& v, FieldReadContext& c) const override {
+        R copy = *static_cast<const R*>(d);
+        if (!ReadRecord(*TypeInfoFor<R>(), &copy, v, c)) return false;
+        *static_cast<R*>(d) = std::move(copy);
+        return true;
+    }
+    void Write(const void* s, JsonWriter& w, const FieldWriteContext& c) const override {
+        WriteRecord(*TypeInfoFor<R>(), s, w, c);
+    }
 };
 
 template <class T>
@@ -217,25 +345,41 @@ class RefCodec final : public FieldCodec {
         return Object::Find(ref.Id());
     }
     bool ReferenceAccepts(const Object& object) const override {
-        return dynamic_cast<const T*>(&object) != nullptr;
+        if constexpr (std::is_same_v<T, Object>) {
+            return true;
+        } else {
+            return dynamic_cast<const T*>(&object) != nullptr;
+        }
     }
     void ReferenceAssign(void* r, Object* object) const override {
         auto& ref = *static_cast<Ref<T>*>(r);
-        if (object == nullptr) {
-            ref = Ref<T>();
-        } else if constexpr (std::is_base_of_v<Object, T>) {
-            ref = Ref<T>(dynamic_cast<T*>(object));
+        if constexpr (std::is_same_v<T, Object>) {
+            ref = Ref<T>(object);
         } else {
-            ref = Ref<T>(dynamic_cast<T*>(object));
+            ref = Ref<T>(object != nullptr ? dynamic_cast<T*>(object) : nullptr);
         }
+    }
+    bool Read(void* d, const JsonNode& v, FieldReadContext& c) const override {
+        return ReadReference(*this, d, v, c);
+    }
+    void Write(const void* s, JsonWriter& w, const FieldWriteContext& c) const override {
+        c.WriteReference(w, ReferenceTarget(s));
     }
 };
 
 }  // namespace detail
 
+// A type may bring its own codec with `static const FieldCodec& ContentCodec()`.
+template <class T>
+concept HasOwnCodec = requires {
+    { T::ContentCodec() } -> std::same_as<const FieldCodec&>;
+};
+
 template <class T>
 const FieldCodec& CodecFor() {
-    if constexpr (detail::IsStdVector<T>::value) {
+    if constexpr (HasOwnCodec<T>) {
+        return T::ContentCodec();
+    } else if constexpr (detail::IsStdVector<T>::value) {
         static const detail::ArrayCodec<T> codec;
         return codec;
     } else if constexpr (detail::IsRef<T>::value) {
@@ -276,13 +420,28 @@ class TypeBuilder {
         return *this;
     }
 
-    // A content-callable operation without arguments (listeners of content-configured events).
+    // A content-callable operation (the listeners of content-configured events),
+    // without arguments or with one argument of a designer-value type.
     template <class Owner>
     TypeBuilder& Operation(std::string name, void (Owner::*operation)()) {
         OperationInfo op;
         op.name = std::move(name);
-        op.invoke = [operation](Object& target) {
+        op.invoke = [operation](Object& target, const void*) {
             if (auto* owner = dynamic_cast<Owner*>(&target)) (owner->*operation)();
+        };
+        Replace(info_.operations, std::move(op));
+        return *this;
+    }
+    template <class Owner, class A>
+    TypeBuilder& Operation(std::string name, void (Owner::*operation)(A)) {
+        using Value = std::remove_cvref_t<A>;
+        OperationInfo op;
+        op.name = std::move(name);
+        op.argument = &CodecFor<Value>();
+        op.invoke = [operation](Object& target, const void* argument) {
+            auto* owner = dynamic_cast<Owner*>(&target);
+            if (owner != nullptr && argument != nullptr)
+                (owner->*operation)(*static_cast<const Value*>(argument));
         };
         Replace(info_.operations, std::move(op));
         return *this;
@@ -347,5 +506,17 @@ const TypeInfo& TypeRegistry::Register() {
 // re-pointing references through the map.
 void CopyFields(const TypeInfo& type, Object& destination, const Object& source,
                 const CloneMap& map);
+
+// Sets fields from a JSON object of field values by name. Every member is
+// tried; an unknown field or a bad value is reported through the context and
+// leaves that field unchanged. True when everything was read.
+bool ReadFields(const TypeInfo& type, Object& target, const JsonNode& fields,
+                FieldReadContext& context);
+// Writes every described field as one JSON object, in description order.
+void WriteFields(const TypeInfo& type, const Object& source, JsonWriter& writer,
+                 const FieldWriteContext& context = FieldWriteContext());
+// A component's state as compact JSON: {"type":...,"enabled":...,"fields":{...}}.
+std::string ComponentStateJson(const Component& component,
+                               const FieldWriteContext& context = FieldWriteContext());
 
 }  // namespace platform

@@ -21,6 +21,7 @@ float SafeDivide(float a, float b) {
 }  // namespace
 
 void Transform::MarkChanged() {
+    ++changeCount_;
     hasChanged_ = true;
     for (Transform* child : children_)
         child->MarkChanged();

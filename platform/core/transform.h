@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +94,10 @@ class Transform : public Component {
     // (the physics runtime re-synchronises only changed colliders).
     bool HasChanged() const { return hasChanged_; }
     void SetHasChanged(bool changed) { hasChanged_ = changed; }
+    // Grows with every change of any transform in the process and is never
+    // cleared, so that any number of readers can tell in one comparison that
+    // nothing moved since they last looked.
+    static std::uint64_t ChangeCount() { return changeCount_; }
 
   private:
     friend class World;
@@ -107,6 +112,7 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     bool hasChanged_ = true;
+    inline static std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace platform

@@ -66,7 +66,8 @@ enum class FieldKind : std::uint8_t {
     LayerMask,
     Array,
     Record,
-    Reference
+    Reference,
+    Event
 };
 std::string_view FieldKindName(FieldKind kind);
 
@@ -93,8 +94,11 @@ struct FieldInfo {
 
 struct OperationInfo {
     std::string name;
-    // Calls the operation on a target of the describing type (or a subtype).
-    std::function<void(Object&)> invoke;
+    // The type of the one argument, or null for an operation without arguments.
+    const FieldCodec* argument = nullptr;
+    // Calls the operation on a target of the describing type (or a subtype);
+    // `argument` points to a value of the argument's type, or is null.
+    std::function<void(Object& target, const void* argument)> invoke;
 };
 
 struct TypeInfo {

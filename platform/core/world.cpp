@@ -39,7 +39,8 @@ World::~World() {
     entities_.clear();
     systems_.clear();
     // Services go last, in reverse order of creation, after everything that used them.
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty())
+        services_.pop_back();
     auto& worlds = LiveWorlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }
