@@ -9,7 +9,8 @@ class Rigidbody2D;
 class TypeBuilder;
 namespace detail {
 struct Collider2DProxy;
-}
+class Box2DWorld;
+}  // namespace detail
 
 enum class ColliderShape2D : std::uint8_t { Circle, Box };
 
@@ -52,6 +53,7 @@ class Collider2D : public Component {
 
   private:
     friend class Physics2D;
+    friend class detail::Box2DWorld;
     friend struct detail::Collider2DProxy;
     detail::Collider2DProxy* proxy_ = nullptr;
 };

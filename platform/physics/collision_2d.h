@@ -22,10 +22,10 @@ struct ContactPoint2D {
 // What a collider's components hear when a collision begins. Built for each of
 // the two sides: `collider` is always the other side.
 struct Collision2D {
-    Ref<Collider2D> collider;       // the other collider
-    Ref<Collider2D> ownCollider;    // the receiving collider
-    Ref<Transform> transform;       // the other collider's transform
-    Ref<Rigidbody2D> rigidbody;     // the other collider's rigid body; none without one
+    Ref<Collider2D> collider;     // the other collider
+    Ref<Collider2D> ownCollider;  // the receiving collider
+    Ref<Transform> transform;     // the other collider's transform
+    Ref<Rigidbody2D> rigidbody;   // the other collider's rigid body; none without one
     std::vector<ContactPoint2D> contacts;
     // The other side's velocity minus the receiving side's, as they met.
     Vector2 relativeVelocity;

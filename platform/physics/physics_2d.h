@@ -112,6 +112,9 @@ class Physics2D final : public WorldSystem {
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
 
+    // The backend world, for benchmarks that set bare backend calls beside ours.
+    detail::Box2DWorld& Backend() { return *impl_; }
+
   private:
     friend class Collider2D;
     friend class Rigidbody2D;

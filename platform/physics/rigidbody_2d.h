@@ -14,7 +14,8 @@ template <class E>
 struct EnumNames;
 namespace detail {
 struct Body2DProxy;
-}
+class Box2DWorld;
+}  // namespace detail
 
 // Dynamic bodies are moved by velocity, gravity and contacts; kinematic ones by
 // their velocity only and push dynamic bodies aside; static ones do not move.
@@ -69,6 +70,7 @@ class Rigidbody2D : public Component {
 
   private:
     friend class Physics2D;
+    friend class detail::Box2DWorld;
     friend struct detail::Body2DProxy;
     detail::Body2DProxy* proxy_ = nullptr;
     // Kept while the body is not in the physics world, and handed to it when it enters.

@@ -34,12 +34,19 @@ struct Shape2DParams {
     Vector2 extent;  // (radius, radius) for a circle, the size for a box
     Vector2 offset;
     bool isTrigger = false;
+
+    // Exact comparison: any change of a designer value rebuilds the fixture.
+    bool SameAs(const Shape2DParams& o) const {
+        return kind == o.kind && extent.x == o.extent.x && extent.y == o.extent.y &&
+               offset.x == o.offset.x && offset.y == o.offset.y && isTrigger == o.isTrigger;
+    }
 };
 
 // A collider in the physics world. A collider without rigid body owns a static
 // body of its own that follows its transform; one with a rigid body is a
-// fixture of that body. `fixture` is null while the shape or the pose cannot be
-// handed to Box2D (the collider then takes no part in physics).
+// fixture of that body. `fixture` is null while the shape cannot be handed to
+// Box2D (the collider then takes no part in physics); a body whose pose is not
+// finite is disabled in Box2D.
 struct Collider2DProxy {
     Collider2D* collider = nullptr;
     const Entity* entity = nullptr;
@@ -59,9 +66,17 @@ struct Collider2DProxy {
     Vector3 scale;
     Shape2DParams shape;
     bool isTrigger = false;  // of the current fixture
-    bool poseValid = true;
+    bool poseValid = true;   // own body only: its transform is finite
     bool shapeErrorLogged = false;
     bool poseErrorLogged = false;
+
+    // The shape as handed to Box2D, in the body's frame (scale applied): the
+    // centre, and the radius of a circle or the half sides of a box.
+    b2Vec2 localCenter{0.0f, 0.0f};
+    b2Vec2 halfExtents{0.0f, 0.0f};
+    float radius = 0.0f;
+
+    b2Body* Body() const;
 };
 
 // A Rigidbody2D in the physics world.
@@ -97,9 +112,11 @@ struct Notice2DTraits {
     using Collision = Collision2D;
     static void Enter(Component& c, Collider2D& other) { c.OnTriggerEnter2D(other); }
     static void Leave(Component& c, Collider2D& other) { c.OnTriggerLeave2D(other); }
-    static void Collide(Component& c, const Collision2D& collision) { c.OnCollisionEnter2D(collision); }
-    static Collision2D MakeCollision(Collider2D& receiver, Collider2D& other, const Contact2DData& data,
-                                     bool flip);
+    static void Collide(Component& c, const Collision2D& collision) {
+        c.OnCollisionEnter2D(collision);
+    }
+    static Collision2D MakeCollision(Collider2D& receiver, Collider2D& other,
+                                     const Contact2DData& data, bool flip);
 };
 
 // Converts the world's transforms to Box2D bodies and back, runs the step and
@@ -116,6 +133,10 @@ struct Notice2DTraits {
 // step asks the broadphase which fixtures overlap each trigger. This makes any
 // pair with a trigger notify, with or without rigid bodies, and keeps the
 // triggers out of Box2D's contact and island work.
+//
+// Queries walk Box2D's broadphase tree themselves and test our two shapes
+// exactly (Box2D's own ray cast does not report a shape the ray starts in, and
+// its overlap test adds the polygon skin radius).
 class Box2DWorld final : public b2ContactListener {
   public:
     explicit Box2DWorld(World& world);
@@ -132,6 +153,8 @@ class Box2DWorld final : public b2ContactListener {
 
     // ---- queries ----
     RaycastHit2D Raycast(const Raycast2DQuery& query);
+    // Fills `all` (when given, sorted by InstanceId) and `lowest` (when given);
+    // returns the count.
     std::size_t OverlapCircle(const Circle2DQuery& query, std::vector<Collider2D*>* all,
                               Collider2D** lowest);
 
@@ -151,8 +174,12 @@ class Box2DWorld final : public b2ContactListener {
     // For benchmarks that set bare Box2D beside our calls on the same world.
     b2World& Backend() { return world2d_; }
     static Collider2DProxy* ProxyOf(const b2Fixture* fixture) {
-        return reinterpret_cast<Collider2DProxy*>(fixture->GetUserData().pointer);
+        return reinterpret_cast<Collider2DProxy*>(
+            const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
     }
+    // Box2D moves a body at most b2_maxTranslation per step; longer moves are
+    // split into this many sub-steps at most.
+    static constexpr int MAX_SUBSTEPS = 32;
 
     // b2ContactListener
     void BeginContact(b2Contact* contact) override;
@@ -163,10 +190,8 @@ class Box2DWorld final : public b2ContactListener {
         std::uint64_t instanceB;
         std::uint64_t serialA;
         std::uint64_t serialB;
-        ObjectId idA;
-        ObjectId idB;
-        Collider2D* a;
-        Collider2D* b;
+        Collider2DProxy* a;
+        Collider2DProxy* b;
     };
     struct CollisionEvent {
         Collider2DProxy* a;  // lower InstanceId
@@ -179,13 +204,15 @@ class Box2DWorld final : public b2ContactListener {
     void DestroyFixture(Collider2DProxy& proxy);
     void CreateFixture(Collider2DProxy& proxy);
     void Attach(Collider2DProxy& proxy, Body2DProxy* body);
+    void CreateOwnBody(Collider2DProxy& proxy);
     void ApplyMass(Body2DProxy& body);
+    int SubstepCount(float seconds) const;
     void WriteBack();
     void FindTriggerPairs();
     void QueueNotices();
-    bool StillRegistered(ObjectId id, std::uint64_t serial) const;
+    bool Removed(std::uint64_t serial) const;
+    void GrowBounds(const b2Body& body);
 
-    World& world_;
     b2World world2d_;
     std::vector<std::unique_ptr<Collider2DProxy>> colliders_;
     std::vector<std::unique_ptr<Body2DProxy>> bodies_;
@@ -194,8 +221,14 @@ class Box2DWorld final : public b2ContactListener {
     bool dirty_ = true;
     bool stepping_ = false;
 
-    std::vector<TriggerPair> triggerPairs_;  // overlapping at the end of the last step, sorted
-    std::vector<TriggerPair> foundPairs_;    // scratch for the step in progress
+    // Grows to hold every fixture ever placed: a ray without length limit is
+    // cut where it leaves this box.
+    b2AABB bounds_;
+    bool hasBounds_ = false;
+
+    std::vector<TriggerPair> triggerPairs_;      // overlapping at the end of the last step, sorted
+    std::vector<TriggerPair> foundPairs_;        // scratch for the step in progress
+    std::vector<std::uint64_t> removedSerials_;  // unregistered since the last pair update
     std::vector<CollisionEvent> collisions_;
     NoticeQueue<Notice2DTraits, Contact2DData> notices_;
 };
