@@ -23,6 +23,8 @@
 
 #include "platform/physics/box2d/box2d_world.h"
 
+#include <sys/time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -436,8 +438,16 @@ void Box2DWorld::CreateFixture(Collider2DProxy& p) {
 void Box2DWorld::Sync(bool always) {
     if (!always && !dirty_ && Transform::ChangeCount() == seenChangeCount_) return;
     dirty_ = false;
-    for (auto& b : bodies_)
-        SyncBody(*b);
+    fastest_ = 0.0f;
+    fastestTurn_ = 0.0f;
+    for (auto& owned : bodies_) {
+        Body2DProxy& b = *owned;
+        SyncBody(b);
+        if (b.type == RigidbodyType2D::Static || !b.poseValid) continue;
+        fastest_ = std::max(fastest_, b.body->GetLinearVelocity().LengthSquared());
+        fastestTurn_ = std::max(fastestTurn_, std::abs(b.body->GetAngularVelocity()));
+    }
+    fastest_ = std::sqrt(fastest_);
     for (auto& c : colliders_)
         SyncCollider(*c, false);
     seenChangeCount_ = Transform::ChangeCount();
@@ -463,7 +473,10 @@ void Box2DWorld::SyncBody(Body2DProxy& b) {
             b.poseValid = valid;
             b.body->SetEnabled(valid);
         }
-        if (valid) b.body->SetAwake(true);
+        if (valid) {
+            b.body->SetAwake(true);
+            GrowBounds(*b.body);
+        }
     }
     if (rb.bodyType != b.type) {
         b.type = rb.bodyType;
@@ -566,9 +579,10 @@ void Box2DWorld::ApplyMass(Body2DProxy& b) {
 }
 
 void Box2DWorld::GrowBounds(const b2Body& body) {
+    if (!body.IsEnabled()) return;  // no broadphase boxes; it grows when it comes back
     for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, body.GetTransform(), 0);
+        // The broadphase box Box2D keeps for the fixture (it has just computed it).
+        const b2AABB& box = f->GetAABB(0);
         if (!hasBounds_) {
             bounds_ = box;
             hasBounds_ = true;
@@ -698,13 +712,9 @@ void Box2DWorld::SetGravity(const Vector2& gravity) {
 }
 
 int Box2DWorld::SubstepCount(float seconds) const {
-    float fastest = 0.0f;
-    float fastestTurn = 0.0f;
-    for (const auto& b : bodies_) {
-        if (b->type == RigidbodyType2D::Static || !b->poseValid) continue;
-        fastest = std::max(fastest, b->body->GetLinearVelocity().Length());
-        fastestTurn = std::max(fastestTurn, std::abs(b->body->GetAngularVelocity()));
-    }
+    // The speeds were gathered by the Sync that begins every step.
+    const float fastest = fastest_;
+    const float fastestTurn = fastestTurn_;
     // With a margin below Box2D's caps, for the speed gained within the step.
     const float moves = std::max(fastest * seconds / (0.75f * b2_maxTranslation),
                                  fastestTurn * seconds / (0.75f * b2_maxRotation));
@@ -883,3 +893,42 @@ void Box2DWorld::BeginContact(b2Contact* contact) {
 }
 
 }  // namespace platform::detail
+
+// ---------------------------------------------------------------- Box2D's timers
+
+namespace {
+bool timersEnabled = false;
+std::uint64_t timerCalls = 0;
+}  // namespace
+
+namespace platform::detail {
+void SetBox2DTimersEnabled(bool enabled) {
+    timersEnabled = enabled;
+}
+std::uint64_t Box2DTimerCalls() {
+    return timerCalls;
+}
+}  // namespace platform::detail
+
+b2Timer::b2Timer() {
+    Reset();
+}
+
+void b2Timer::Reset() {
+    ++timerCalls;
+    if (!timersEnabled) return;
+    timeval t{};
+    gettimeofday(&t, nullptr);
+    m_start_sec = static_cast<unsigned long long>(t.tv_sec);
+    m_start_usec = static_cast<unsigned long long>(t.tv_usec);
+}
+
+float b2Timer::GetMilliseconds() const {
+    ++timerCalls;
+    if (!timersEnabled) return 0.0f;
+    timeval t{};
+    gettimeofday(&t, nullptr);
+    const double ms = 1000.0 * (static_cast<double>(t.tv_sec) - static_cast<double>(m_start_sec)) +
+                      0.001 * (static_cast<double>(t.tv_usec) - static_cast<double>(m_start_usec));
+    return static_cast<float>(ms);
+}

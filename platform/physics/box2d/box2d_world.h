@@ -28,6 +28,16 @@ namespace detail {
 
 struct Body2DProxy;
 
+// Box2D times every island it solves and every phase of a step (b2Profile),
+// which costs a large share of a step when there are many islands. We read
+// none of it, so this program defines b2Timer itself (the library calls its
+// timer through the symbol table, so these definitions take the library's
+// place) and the timers do nothing unless a benchmark turns them on to measure
+// what they cost.
+void SetBox2DTimersEnabled(bool enabled);
+// How many times Box2D started or read a timer; shows that ours are the ones in use.
+std::uint64_t Box2DTimerCalls();
+
 // The designer values of a collider's shape as last handed to Box2D.
 struct Shape2DParams {
     ColliderShape2D kind = ColliderShape2D::Circle;
@@ -220,6 +230,9 @@ class Box2DWorld final : public b2ContactListener {
     std::uint64_t seenChangeCount_ = 0;
     bool dirty_ = true;
     bool stepping_ = false;
+    // The fastest body's speed and turn rate (radians per second) at the last Sync.
+    float fastest_ = 0.0f;
+    float fastestTurn_ = 0.0f;
 
     // Grows to hold every fixture ever placed: a ray without length limit is
     // cut where it leaves this box.
