@@ -183,10 +183,12 @@ struct RayCollector {
     float RayCastCallback(const b2RayCastInput& input, std::int32_t proxyId) {
         auto* fp = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
         Collider2DProxy* proxy = Box2DWorld::ProxyOf(fp->fixture);
-        if ((mask & LayerMask::Of(proxy->entity->Layer()).value) == 0) return input.maxFraction;
+        // The shape first: most boxes the walk meets miss, and the layer lives
+        // in the entity, farther away in memory.
         RayHit2D hit;
         if (!RayTest(WorldShapeOf(*proxy), origin, direction, length, hit))
             return input.maxFraction;
+        if ((mask & LayerMask::Of(proxy->entity->Layer()).value) == 0) return input.maxFraction;
         const float bestDistance = best != nullptr ? bestHit.distance : length;
         if (best == nullptr ||
             Prefer(hit.distance, proxy->instanceId, bestDistance, best->instanceId)) {
@@ -410,7 +412,8 @@ void Box2DWorld::CreateFixture(Collider2DProxy& p) {
     b2CircleShape circle;
     b2PolygonShape box;
     b2FixtureDef def;
-    if (p.shape.kind == ColliderShape2D::Circle) {
+    p.isCircle = p.shape.kind == ColliderShape2D::Circle;
+    if (p.isCircle) {
         p.radius = p.shape.extent.x * std::max(std::abs(s.x), std::abs(s.y));
         p.halfExtents.Set(p.radius, p.radius);
         circle.m_p = p.localCenter;
@@ -681,8 +684,8 @@ std::size_t Box2DWorld::OverlapCircle(const Circle2DQuery& q, std::vector<Collid
     const Collider2DProxy* best = nullptr;
     auto visit = [&](b2Fixture& f) {
         Collider2DProxy* proxy = ProxyOf(&f);
-        if ((q.layerMask.value & LayerMask::Of(proxy->entity->Layer()).value) == 0) return;
         if (!CircleOverlaps(WorldShapeOf(*proxy), center, q.radius)) return;
+        if ((q.layerMask.value & LayerMask::Of(proxy->entity->Layer()).value) == 0) return;
         ++count;
         if (all != nullptr) all->push_back(proxy->collider);
         if (best == nullptr || proxy->instanceId < best->instanceId) best = proxy;

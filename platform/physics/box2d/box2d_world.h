@@ -58,16 +58,25 @@ struct Shape2DParams {
 // Box2D (the collider then takes no part in physics); a body whose pose is not
 // finite is disabled in Box2D.
 struct Collider2DProxy {
-    Collider2D* collider = nullptr;
+    // What a query reads comes first, to share a cache line.
+    b2Fixture* fixture = nullptr;
     const Entity* entity = nullptr;
+    Collider2D* collider = nullptr;
     Transform* transform = nullptr;
     std::uint64_t instanceId = 0;
+    // The shape as handed to Box2D, in the body's frame (scale applied): the
+    // centre, and the radius of a circle or the half sides of a box.
+    b2Vec2 localCenter{0.0f, 0.0f};
+    b2Vec2 halfExtents{0.0f, 0.0f};
+    float radius = 0.0f;
+    bool isCircle = true;
+    bool isTrigger = false;  // of the current fixture
+
     // New for every registration, so that a pair seen before a collider was
     // disabled is not the pair seen after it came back.
     std::uint64_t serial = 0;
     Body2DProxy* body = nullptr;
     b2Body* ownBody = nullptr;
-    b2Fixture* fixture = nullptr;
     std::size_t index = 0;  // in Box2DWorld::colliders_
 
     // The transform values the Box2D side matches (world position, rotation, lossy scale).
@@ -75,16 +84,9 @@ struct Collider2DProxy {
     Quaternion rotation;
     Vector3 scale;
     Shape2DParams shape;
-    bool isTrigger = false;  // of the current fixture
-    bool poseValid = true;   // own body only: its transform is finite
+    bool poseValid = true;  // own body only: its transform is finite
     bool shapeErrorLogged = false;
     bool poseErrorLogged = false;
-
-    // The shape as handed to Box2D, in the body's frame (scale applied): the
-    // centre, and the radius of a circle or the half sides of a box.
-    b2Vec2 localCenter{0.0f, 0.0f};
-    b2Vec2 halfExtents{0.0f, 0.0f};
-    float radius = 0.0f;
 
     b2Body* Body() const;
 };

@@ -24,7 +24,7 @@ float AxisGap(const WorldShape2D& a, const WorldShape2D& b, const b2Vec2& axis,
 WorldShape2D WorldShapeOf(const Collider2DProxy& proxy) {
     const b2Transform& xf = proxy.fixture->GetBody()->GetTransform();
     WorldShape2D s;
-    s.circle = proxy.shape.kind == ColliderShape2D::Circle;
+    s.circle = proxy.isCircle;
     s.center = b2Mul(xf, proxy.localCenter);
     s.q = xf.q;
     s.half = proxy.halfExtents;
