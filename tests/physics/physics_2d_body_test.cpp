@@ -85,6 +85,23 @@ TEST_F(Body2DTest, CollidersRideTheirBodyAndStayPutWhileItIsDisabled) {
     EXPECT_EQ(physics().BodyCount(), 1u);
 }
 
+TEST_F(Body2DTest, QueriesAfterAStepSeeTheMovedBodiesAndTheChildrenTheyCarry) {
+    auto& ship = Circle("ship", {0, 0}, 0.5f);
+    Body(ship, RigidbodyType2D::Kinematic, {10, 0});
+    auto& turret = Circle("turret", {0, 3}, 0.25f);  // a child with a collider of its own
+    turret.GetTransform().SetParent(&ship.GetTransform());
+    auto& loner = Circle("loner", {0, -10}, 0.5f);
+    Body(loner, RigidbodyType2D::Kinematic, {0, 50});
+    Frames(5);  // 1 unit to the right for the ship, 5 up for the loner
+    EXPECT_EQ(physics().OverlapCircle({1, 3}, 0.0f), &turret);
+    EXPECT_EQ(physics().OverlapCircle({1, 0}, 0.0f), &ship);
+    EXPECT_FALSE(physics().OverlapCircle({0, 3}, 0.0f));
+    // Without children on the moving bodies, the step itself keeps every proxy in step.
+    ship.GetEntity().SetActive(false);
+    Frames(5);
+    EXPECT_EQ(physics().OverlapCircle({0, 0}, 0.0f), &loner);
+}
+
 TEST_F(Body2DTest, ADynamicBodyHittingAWallNotifiesBothSidesWithContacts) {
     auto& wall = Box("wall", {2, 0}, {1, 4});
     auto& ball = Circle("ball", {0, 0}, 0.5f);

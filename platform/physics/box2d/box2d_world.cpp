@@ -439,28 +439,31 @@ void Box2DWorld::CreateFixture(Collider2DProxy& p) {
 // ---------------------------------------------------------------- sync
 
 void Box2DWorld::Sync(bool always) {
-    if (!always && !dirty_ && Transform::ChangeCount() == seenChangeCount_) return;
+    // Transforms are compared only when one moved somewhere; the designer
+    // fields always (they may have been written without a setter).
+    const bool moved = Transform::ChangeCount() != seenChangeCount_;
+    if (!always && !dirty_ && !moved) return;
     dirty_ = false;
     fastest_ = 0.0f;
     fastestTurn_ = 0.0f;
     for (auto& owned : bodies_) {
         Body2DProxy& b = *owned;
-        SyncBody(b);
+        SyncBody(b, moved);
         if (b.type == RigidbodyType2D::Static || !b.poseValid) continue;
         fastest_ = std::max(fastest_, b.body->GetLinearVelocity().LengthSquared());
         fastestTurn_ = std::max(fastestTurn_, std::abs(b.body->GetAngularVelocity()));
     }
     fastest_ = std::sqrt(fastest_);
     for (auto& c : colliders_)
-        SyncCollider(*c, false);
+        SyncCollider(*c, false, moved);
     seenChangeCount_ = Transform::ChangeCount();
 }
 
-void Box2DWorld::SyncBody(Body2DProxy& b) {
+void Box2DWorld::SyncBody(Body2DProxy& b, bool moved) {
     Rigidbody2D& rb = *b.rigidbody;
-    const Vector3 position = b.transform->Position();
-    const Quaternion rotation = b.transform->Rotation();
-    if (!Same(position, b.position) || !Same(rotation, b.rotation)) {
+    const Vector3 position = moved ? b.transform->Position() : b.position;
+    const Quaternion rotation = moved ? b.transform->Rotation() : b.rotation;
+    if (moved && (!Same(position, b.position) || !Same(rotation, b.rotation))) {
         b.position = position;
         b.rotation = rotation;
         const bool valid = Finite(position) && Finite(rotation);
@@ -501,15 +504,15 @@ void Box2DWorld::SyncBody(Body2DProxy& b) {
     }
 }
 
-void Box2DWorld::SyncCollider(Collider2DProxy& p, bool force) {
+void Box2DWorld::SyncCollider(Collider2DProxy& p, bool force, bool moved) {
     Collider2D& collider = *p.collider;
     const Shape2DParams params = ReadParams(collider);
-    const Vector3 scale = p.transform->LossyScale();
+    const Vector3 scale = moved || force ? p.transform->LossyScale() : p.scale;
     bool rebuild = force || !params.SameAs(p.shape) || !Same(scale, p.scale);
     p.shape = params;
     p.scale = scale;
 
-    if (p.body == nullptr) {
+    if (p.body == nullptr && (moved || force)) {
         const Vector3 position = p.transform->Position();
         const Quaternion rotation = p.transform->Rotation();
         if (!Same(position, p.position) || !Same(rotation, p.rotation) || force) {
@@ -750,6 +753,12 @@ void Box2DWorld::Step(float seconds) {
 }
 
 void Box2DWorld::WriteBack() {
+    // Every proxy matched its transform after the Sync that began the step.
+    // If no moved body carries child transforms, only the bodies' own
+    // transforms change here, and the bodies record what they were given, so
+    // the next query or step need not compare transforms again.
+    const bool wasInSync = Transform::ChangeCount() == seenChangeCount_;
+    bool movedChildren = false;
     for (auto& owned : bodies_) {
         Body2DProxy& b = *owned;
         if (b.type == RigidbodyType2D::Static || !b.poseValid) continue;
@@ -770,7 +779,9 @@ void Box2DWorld::WriteBack() {
         b.position = b.transform->Position();
         b.rotation = b.transform->Rotation();
         b.angle = angle;
+        movedChildren = movedChildren || b.transform->ChildCount() != 0;
     }
+    if (wasInSync && !movedChildren) seenChangeCount_ = Transform::ChangeCount();
 }
 
 void Box2DWorld::FindTriggerPairs() {

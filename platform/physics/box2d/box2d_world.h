@@ -211,8 +211,9 @@ class Box2DWorld final : public b2ContactListener {
         Contact2DData data;
     };
 
-    void SyncBody(Body2DProxy& body);
-    void SyncCollider(Collider2DProxy& proxy, bool force);
+    // `moved`: some transform changed since the last pass, so compare them too.
+    void SyncBody(Body2DProxy& body, bool moved);
+    void SyncCollider(Collider2DProxy& proxy, bool force, bool moved = true);
     void DestroyFixture(Collider2DProxy& proxy);
     void CreateFixture(Collider2DProxy& proxy);
     void Attach(Collider2DProxy& proxy, Body2DProxy* body);
