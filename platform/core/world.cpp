@@ -62,6 +62,8 @@ void World::Step(double unscaledDelta) {
     const TaskClock clock{static_cast<std::int64_t>(time_.FrameCount()),
                           time_.TimeSinceStartExact(), time_.UnscaledTimeSinceStartExact()};
     tasks_.SetClock(clock);
+    for (WorldSystem* system : std::vector<WorldSystem*>(systems_))
+        system->OnBeginFrame(*this);
 
     RunStarts();
     RunList(updaters_, &Component::OnUpdate);
@@ -104,8 +106,10 @@ void World::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c->active_) continue;
+        running_ = c;
         Guarded(*c, [c, hook] { (c->*hook)(); });
     }
+    running_ = nullptr;
 }
 
 void World::EndOfFrame() {
@@ -492,8 +496,10 @@ void World::LoadScene(int buildIndex) {
     if (inFrame_ || loading_) {
         requestedLoad_ = buildIndex;  // the last request of a frame wins
     } else {
+        // The old scene's objects are gone at once; their memory is freed at the
+        // end of the next frame, as after DestroyImmediate, so that a caller whose
+        // stack still holds one (a button's click listener) never touches freed memory.
         PerformSceneLoad(buildIndex);
-        Sweep();
     }
 }
 

@@ -35,6 +35,9 @@ using SceneBuilder = std::function<void(World&)>;
 class WorldSystem {
   public:
     virtual ~WorldSystem() = default;
+    // Right after the clock advances, before the start hooks: state that hooks
+    // read for the whole frame (input) is fixed here.
+    virtual void OnBeginFrame(World& /*world*/) {}
     // After deferred destruction and a requested scene load.
     virtual void OnEndOfFrame(World& /*world*/) {}
     // After the end of the frame; notifications it sends are seen by the next frame.
@@ -48,12 +51,13 @@ class WorldSystem {
 // The runtime's world: entities, scenes, the clock, the frame loop, tasks,
 // deferred destruction and the seeded random generator. Main thread only.
 //
-// Frame order (Step): start hooks of components not yet started; per-frame
-// steps; resumption of tasks whose wait is over; after-frame steps; GUI passes;
-// end of frame (due delayed destructions, deferred destruction, a requested scene
-// load, end-of-frame systems); then the physics step. An exception escaping any
-// hook is logged at error level with the component as context and the frame goes
-// on with the next component.
+// Frame order (Step): the clock advances and begin-frame systems run; start
+// hooks of components not yet started; per-frame steps; resumption of tasks
+// whose wait is over; after-frame steps; GUI passes; end of frame (due delayed
+// destructions, deferred destruction, a requested scene load, end-of-frame
+// systems); then the physics step. An exception escaping any hook is logged at
+// error level with the component as context and the frame goes on with the
+// next component.
 class World {
   public:
     World();
@@ -77,6 +81,10 @@ class World {
     // Runs `frames` frames of a fixed length (reproducible runs).
     void Run(int frames, double unscaledDelta);
     bool InFrame() const { return inFrame_; }
+    // The component whose per-frame, after-frame or GUI step is running; null
+    // outside those passes. Services that keep per-component state for calls
+    // made without a context (the immediate-mode GUI's depth and layout) use it.
+    Component* RunningComponent() const { return running_; }
 
     // ---- entities ----
     // A new active entity at the origin in the active scene (or in the scene being built).
@@ -231,6 +239,7 @@ class World {
 
     int deferHooks_ = 0;
     bool inFrame_ = false;
+    Component* running_ = nullptr;
     bool loading_ = false;
     bool dirtyLists_ = false;
 };

@@ -62,24 +62,13 @@ Matrix4x4 Matrix4x4::Translate(const Vector3& offset) {
 }
 
 Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
-    // The same terms as Quaternion * Vector3, so that Rotate(q) applied to a
-    // direction gives what q * direction gives.
-    const float x2 = q.x * 2.0f;
-    const float y2 = q.y * 2.0f;
-    const float z2 = q.z * 2.0f;
-    const float xx = q.x * x2;
-    const float yy = q.y * y2;
-    const float zz = q.z * z2;
-    const float xy = q.x * y2;
-    const float xz = q.x * z2;
-    const float yz = q.y * z2;
-    const float wx = q.w * x2;
-    const float wy = q.w * y2;
-    const float wz = q.w * z2;
-    return {{1.0f - (yy + zz), xy + wz, xz - wy, 0.0f},
-            {xy - wz, 1.0f - (xx + zz), yz + wx, 0.0f},
-            {xz + wy, yz - wx, 1.0f - (xx + yy), 0.0f},
-            {0.0f, 0.0f, 0.0f, 1.0f}};
+    // The columns are the rotated axes, so that Rotate(q) applied to a direction
+    // gives what q * direction gives.
+    Matrix4x4 out = Identity();
+    out.SetColumn(0, Vector4(q * Vector3(1.0f, 0.0f, 0.0f), 0.0f));
+    out.SetColumn(1, Vector4(q * Vector3(0.0f, 1.0f, 0.0f), 0.0f));
+    out.SetColumn(2, Vector4(q * Vector3(0.0f, 0.0f, 1.0f), 0.0f));
+    return out;
 }
 
 Matrix4x4 Matrix4x4::Scale(const Vector3& scale) {

@@ -261,6 +261,33 @@ TEST_F(WorldTest, SceneLoadReplacesTheSceneButKeepsKeptEntities) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
+// A button whose click listener loads another scene between frames: the button
+// is gone when the listener returns, but the caller may still be inside it.
+struct SceneSwitcher : Component {
+    int touchedAfterLoad = 0;
+    void SwitchAndTouch() {
+        GetWorld().LoadScene("second");
+        ++touchedAfterLoad;  // this object's memory must still be there
+    }
+};
+
+TEST_F(WorldTest, ASceneLoadBetweenFramesFreesTheOldSceneOnlyAtTheEndOfTheNextFrame) {
+    world.AddScene("first",
+                   [](World& w) { w.CreateEntity("switch").AddComponent<SceneSwitcher>(); });
+    world.AddScene("second", [](World& w) { w.CreateEntity("new"); });
+    world.LoadScene(0);
+    SceneSwitcher* switcher = world.FindObjectOfType<SceneSwitcher>();
+    ASSERT_NE(switcher, nullptr);
+    const Ref<SceneSwitcher> ref(*switcher);
+    switcher->SwitchAndTouch();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(switcher->touchedAfterLoad, 1);
+    EXPECT_EQ(world.FindObjectOfType<SceneSwitcher>(), nullptr);
+    EXPECT_NE(world.Find("new"), nullptr);
+    world.Step(FRAME);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(WorldTest, FindsSeeOnlyActiveEntities) {
     Entity& a = world.CreateEntity("a");
     a.SetTag("Enemy");
@@ -294,6 +321,58 @@ TEST(WorldServices, AServiceIsMadeOnceAndDrivenByTheFrameLoop) {
     EXPECT_EQ(&world.GetService<CountingService>(), &service);
     world.Run(3, 0.02);
     EXPECT_EQ(service.frames, 3);
+}
+
+// Notes which component the world says is running in each of its steps.
+struct RunningWitness : Component {
+    std::vector<const Component*> seen;
+    void OnStart() override { seen.push_back(GetWorld().RunningComponent()); }
+    void OnUpdate() override { seen.push_back(GetWorld().RunningComponent()); }
+    void OnAfterUpdate() override { seen.push_back(GetWorld().RunningComponent()); }
+    void OnGui() override { seen.push_back(GetWorld().RunningComponent()); }
+};
+
+TEST(WorldRunningComponent, NamesTheComponentOfTheRunningStepOnly) {
+    World world;
+    RunningWitness& a = world.CreateEntity("a").AddComponent<RunningWitness>();
+    RunningWitness& b = world.CreateEntity("b").AddComponent<RunningWitness>();
+    world.Step(0.02);
+    // Start hooks are not per-frame steps; then per-frame, after-frame and GUI.
+    EXPECT_EQ(a.seen, (std::vector<const Component*>{nullptr, &a, &a, &a}));
+    EXPECT_EQ(b.seen, (std::vector<const Component*>{nullptr, &b, &b, &b}));
+    EXPECT_EQ(world.RunningComponent(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Records what the frame looked like when the begin-frame hook ran.
+struct BeginFrameProbe : WorldSystem {
+    explicit BeginFrameProbe(World&) {}
+    std::vector<std::string>* journal = nullptr;
+    void OnBeginFrame(World& world) override {
+        journal->push_back("begin " + std::to_string(world.GetTime().FrameCount()) + " " +
+                           std::to_string(world.GetTime().TimeSinceStart()));
+    }
+};
+
+struct FrameWatcher : Component {
+    std::vector<std::string>* journal = nullptr;
+    void OnStart() override { journal->push_back("start"); }
+    void OnUpdate() override { journal->push_back("update"); }
+};
+
+TEST(WorldServices, BeginFrameRunsAfterTheClockAdvancesAndBeforeStartHooks) {
+    World world;
+    std::vector<std::string> journal;
+    world.GetService<BeginFrameProbe>().journal = &journal;
+    world.CreateEntity("watcher").AddComponent<FrameWatcher>().journal = &journal;
+    world.Run(2, 0.5);
+    EXPECT_EQ(journal, (std::vector<std::string>{"begin 1 0.500000", "start", "update",
+                                                 "begin 2 1.000000", "update"}));
 }
 
 }  // namespace
