@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/layers.h"
+#include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/math/mathf.h"
 #include "platform/math/vector2.h"
@@ -31,18 +32,18 @@ struct Raycast2DQuery {
 
 // The first thing a 2D ray met. A ray that starts inside a collider reports that
 // collider at distance 0, with the point at the origin and the normal against
-// the ray (minus its direction). Pointers stay valid until the end of the frame;
-// keep a Ref to hold on longer.
+// the ray (minus its direction). A hit may be kept: it tests false, and its
+// references are dead, once the collider is destroyed.
 struct RaycastHit2D {
     Vector2 point;
     Vector2 normal;
     float distance = 0.0f;
     // distance / the ray's length; 0 for a ray without length limit.
     float fraction = 0.0f;
-    Collider2D* collider = nullptr;
-    Transform* transform = nullptr;
+    Ref<Collider2D> collider;
+    Ref<Transform> transform;
 
-    explicit operator bool() const { return collider != nullptr; }
+    explicit operator bool() const { return collider.Exists(); }
 };
 
 // A circle in the x-y plane; a radius of 0 tests the centre point.
@@ -82,7 +83,9 @@ class Physics2D final : public WorldSystem {
                          LayerMask layerMask = LayerMask::Everything()) {
         return Raycast(Raycast2DQuery{origin, direction, distance, layerMask});
     }
-    // The overlapping collider with the lowest InstanceId, or null.
+    // The overlapping collider with the lowest InstanceId, or null. Overlap
+    // results are for use at once (a collider's memory lasts until the end of the
+    // frame even when it is destroyed); keep a Ref<Collider2D> to hold on longer.
     Collider2D* OverlapCircle(const Circle2DQuery& query);
     Collider2D* OverlapCircle(const Vector2& center, float radius,
                               LayerMask layerMask = LayerMask::Everything()) {
@@ -105,7 +108,8 @@ class Physics2D final : public WorldSystem {
     // ---- the frame loop ----
     void OnPhysicsStep(World& world) override;
     // Runs one step of the given length now (tests and tools; the frame loop
-    // calls it with the frame time). A negative or non-finite length is refused.
+    // calls it with the frame time), in sub-steps when a body would move farther
+    // than the backend allows in one. A negative or non-finite length is refused.
     void Step(float seconds);
 
     // Colliders and bodies currently in the physics world (tools and tests).

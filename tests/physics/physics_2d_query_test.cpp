@@ -182,6 +182,16 @@ TEST_F(Query2DTest, TheRadiusSettingIsReportedWithoutScaleWhileTheShapeIsScaled)
     EXPECT_FALSE(physics().OverlapCircle({1.55f, 30}, 0.0f));
 }
 
+TEST_F(Query2DTest, AKeptHitTestsFalseOnceItsColliderIsDestroyed) {
+    const RaycastHit2D hit = physics().Raycast({0, 0}, {1, 0});
+    ASSERT_TRUE(hit);
+    world.Destroy(near_->GetEntity());
+    Frames(2);
+    EXPECT_FALSE(hit);
+    EXPECT_FALSE(hit.transform);
+    EXPECT_THROW(hit.collider->Name(), MissingReference);
+}
+
 TEST_F(Query2DTest, DisabledAndInactiveCollidersAreNotFound) {
     far_->SetEnabled(false);
     EXPECT_FALSE(physics().Raycast({5, 0}, {1, 0}));

@@ -658,8 +658,8 @@ RaycastHit2D Box2DWorld::Raycast(const Raycast2DQuery& q) {
     hit.point = q.origin + direction * h.distance;
     hit.normal = h.inside ? -direction : FromB2(h.normal);
     hit.fraction = std::isinf(q.distance) || q.distance == 0.0f ? 0.0f : h.distance / q.distance;
-    hit.collider = collector.best->collider;
-    hit.transform = collector.best->transform;
+    hit.collider = Ref<Collider2D>(collector.best->collider);
+    hit.transform = Ref<Transform>(collector.best->transform);
     return hit;
 }
 
