@@ -261,15 +261,21 @@ void Box2DWorld::Register(Collider2D& collider) {
     colliders_.push_back(std::move(owned));
     collider.proxy_ = &p;
 
-    Body2DProxy* body = nullptr;
     for (Rigidbody2D* rb : p.entity->GetComponents<Rigidbody2D>())
-        if (rb->proxy_ != nullptr) body = rb->proxy_;
-    if (body != nullptr) {
-        p.body = body;
-        body->colliders.push_back(&p);
+        if (rb->proxy_ != nullptr) p.body = rb->proxy_;
+    if (p.body != nullptr) p.body->colliders.push_back(&p);
+    // Built by the next query or step, with the fields as they are by then:
+    // content and gameplay set them right after adding the component, and a
+    // fixture rebuilt for each of those writes would cost Box2D a scan of its
+    // move buffer each time.
+    dirty_ = true;
+}
+
+void Box2DWorld::Build(Collider2DProxy& p) {
+    p.built = true;
+    if (p.body != nullptr) {
         p.scale = p.transform->LossyScale();
         SyncCollider(p, true);
-        ApplyMass(*body);
     } else {
         CreateOwnBody(p);
     }
@@ -364,6 +370,15 @@ void Box2DWorld::Unregister(Rigidbody2D& rigidbody) {
 
 void Box2DWorld::Attach(Collider2DProxy& p, Body2DProxy* body) {
     if (p.body == body) return;
+    if (!p.built) {
+        if (p.body != nullptr) {
+            auto& list = p.body->colliders;
+            list.erase(std::remove(list.begin(), list.end(), &p), list.end());
+        }
+        p.body = body;
+        if (body != nullptr) body->colliders.push_back(&p);
+        return;
+    }
     if (p.body != nullptr) {
         DestroyFixture(p);
         auto& list = p.body->colliders;
@@ -454,8 +469,13 @@ void Box2DWorld::Sync(bool always) {
         fastestTurn_ = std::max(fastestTurn_, std::abs(b.body->GetAngularVelocity()));
     }
     fastest_ = std::sqrt(fastest_);
-    for (auto& c : colliders_)
-        SyncCollider(*c, false, moved);
+    for (auto& c : colliders_) {
+        if (c->built) {
+            SyncCollider(*c, false, moved);
+        } else {
+            Build(*c);
+        }
+    }
     seenChangeCount_ = Transform::ChangeCount();
 }
 

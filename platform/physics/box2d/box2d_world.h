@@ -84,6 +84,7 @@ struct Collider2DProxy {
     Quaternion rotation;
     Vector3 scale;
     Shape2DParams shape;
+    bool built = false;     // handed to Box2D (fixture and own body made) at a Sync
     bool poseValid = true;  // own body only: its transform is finite
     bool shapeErrorLogged = false;
     bool poseErrorLogged = false;
@@ -214,6 +215,7 @@ class Box2DWorld final : public b2ContactListener {
     // `moved`: some transform changed since the last pass, so compare them too.
     void SyncBody(Body2DProxy& body, bool moved);
     void SyncCollider(Collider2DProxy& proxy, bool force, bool moved = true);
+    void Build(Collider2DProxy& proxy);
     void DestroyFixture(Collider2DProxy& proxy);
     void CreateFixture(Collider2DProxy& proxy);
     void Attach(Collider2DProxy& proxy, Body2DProxy* body);

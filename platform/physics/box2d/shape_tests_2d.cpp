@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/physics/box2d/box2d_world.h"
-
 namespace platform::detail {
 namespace {
 
@@ -20,17 +18,6 @@ float AxisGap(const WorldShape2D& a, const WorldShape2D& b, const b2Vec2& axis,
 }
 
 }  // namespace
-
-WorldShape2D WorldShapeOf(const Collider2DProxy& proxy) {
-    const b2Transform& xf = proxy.fixture->GetBody()->GetTransform();
-    WorldShape2D s;
-    s.circle = proxy.isCircle;
-    s.center = b2Mul(xf, proxy.localCenter);
-    s.q = xf.q;
-    s.half = proxy.halfExtents;
-    s.radius = proxy.radius;
-    return s;
-}
 
 bool RayTest(const WorldShape2D& shape, const b2Vec2& origin, const b2Vec2& direction, float length,
              RayHit2D& hit) {

@@ -8,9 +8,9 @@
 
 #include <box2d/box2d.h>
 
-namespace platform::detail {
+#include "platform/physics/box2d/box2d_world.h"
 
-struct Collider2DProxy;
+namespace platform::detail {
 
 // A circle (centre, radius) or an oriented box (centre, rotation, half sides).
 struct WorldShape2D {
@@ -21,8 +21,18 @@ struct WorldShape2D {
     float radius = 0.0f;
 };
 
-// The proxy's fixture as it sits now (the proxy must have a fixture).
-WorldShape2D WorldShapeOf(const Collider2DProxy& proxy);
+// The proxy's fixture as it sits now (the proxy must have a fixture). Inline:
+// queries call it for every shape the broadphase walk meets.
+inline WorldShape2D WorldShapeOf(const Collider2DProxy& proxy) {
+    const b2Transform& xf = proxy.fixture->GetBody()->GetTransform();
+    WorldShape2D s;
+    s.circle = proxy.isCircle;
+    s.center = b2Mul(xf, proxy.localCenter);
+    s.q = xf.q;
+    s.half = proxy.halfExtents;
+    s.radius = proxy.radius;
+    return s;
+}
 
 struct RayHit2D {
     float distance = 0.0f;  // 0 when the ray starts inside
