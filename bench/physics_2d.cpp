@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -129,37 +130,60 @@ struct BareOverlap final : b2QueryCallback {
     }
 };
 
+// The bare Box2D work of one query; true for a hit, the count found.
+bool BareRay(b2World& bare, const Raycast2DQuery& q) {
+    BareClosest callback;
+    callback.mask = q.layerMask;
+    const b2Vec2 p1(q.origin.x, q.origin.y);
+    const b2Vec2 p2 = p1 + q.distance * b2Vec2(q.direction.x, q.direction.y);
+    bare.RayCast(&callback, p1, p2);
+    benchmark::DoNotOptimize(callback.point);
+    return callback.hit != nullptr;
+}
+
+std::size_t BareCircle(b2World& bare, const Circle2DQuery& q, std::vector<b2Fixture*>& out) {
+    out.clear();
+    BareOverlap callback;
+    callback.out = &out;
+    callback.mask = q.layerMask;
+    callback.circle.m_p.SetZero();
+    callback.circle.m_radius = q.radius;
+    callback.at.Set(b2Vec2(q.center.x, q.center.y), 0.0f);
+    b2AABB box;
+    box.lowerBound.Set(q.center.x - q.radius, q.center.y - q.radius);
+    box.upperBound.Set(q.center.x + q.radius, q.center.y + q.radius);
+    bare.QueryAABB(&callback, box);
+    benchmark::DoNotOptimize(out.data());
+    return out.size();
+}
+
+bool OurRay(Physics2D& physics, const Raycast2DQuery& q) {
+    const RaycastHit2D hit = physics.Raycast(q);
+    benchmark::DoNotOptimize(hit);
+    return static_cast<bool>(hit);
+}
+
+double PerIteration(const benchmark::State& state, double total) {
+    return total / static_cast<double>(state.iterations());
+}
+
 void BM_Raycast2D_Ours(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     Physics2D& physics = scene.Physics();
     std::size_t i = 0;
-    std::size_t hits = 0;
-    for (auto _ : state) {
-        const RaycastHit2D hit = physics.Raycast(scene.rays[i++ % QUERY_COUNT]);
-        hits += hit ? 1u : 0u;
-        benchmark::DoNotOptimize(hit);
-    }
-    state.counters["hit rate"] =
-        static_cast<double>(hits) / static_cast<double>(state.iterations());
+    double hits = 0;
+    for (auto _ : state)
+        hits += OurRay(physics, scene.rays[i++ % QUERY_COUNT]) ? 1 : 0;
+    state.counters["hit rate"] = PerIteration(state, hits);
 }
 
 void BM_Raycast2D_BareBox2D(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    b2World& bare = scene.Bare();
     std::size_t i = 0;
-    std::size_t hits = 0;
-    for (auto _ : state) {
-        const Raycast2DQuery& q = scene.rays[i++ % QUERY_COUNT];
-        BareClosest callback;
-        callback.mask = q.layerMask;
-        const b2Vec2 p1(q.origin.x, q.origin.y);
-        const b2Vec2 p2 = p1 + q.distance * b2Vec2(q.direction.x, q.direction.y);
-        bare.RayCast(&callback, p1, p2);
-        hits += callback.hit != nullptr ? 1u : 0u;
-        benchmark::DoNotOptimize(callback.point);
-    }
-    state.counters["hit rate"] =
-        static_cast<double>(hits) / static_cast<double>(state.iterations());
+    double hits = 0;
+    for (auto _ : state)
+        hits += BareRay(scene.Bare(), scene.rays[i++ % QUERY_COUNT]) ? 1 : 0;
+    state.counters["hit rate"] = PerIteration(state, hits);
 }
 
 void BM_OverlapCircle2D_Ours(benchmark::State& state) {
@@ -167,37 +191,77 @@ void BM_OverlapCircle2D_Ours(benchmark::State& state) {
     Physics2D& physics = scene.Physics();
     std::vector<Collider2D*> out;
     std::size_t i = 0;
-    std::size_t found = 0;
+    double found = 0;
     for (auto _ : state) {
-        found += physics.OverlapCircleAll(scene.circles[i++ % QUERY_COUNT], out);
+        found +=
+            static_cast<double>(physics.OverlapCircleAll(scene.circles[i++ % QUERY_COUNT], out));
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["found"] = PerIteration(state, found);
 }
 
 void BM_OverlapCircle2D_BareBox2D(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    b2World& bare = scene.Bare();
     std::vector<b2Fixture*> out;
-    BareOverlap callback;
-    callback.out = &out;
     std::size_t i = 0;
-    std::size_t found = 0;
+    double found = 0;
+    for (auto _ : state)
+        found +=
+            static_cast<double>(BareCircle(scene.Bare(), scene.circles[i++ % QUERY_COUNT], out));
+    state.counters["found"] = PerIteration(state, found);
+}
+
+// Ours and bare Box2D on the same input within each iteration, each timed on
+// its own and in alternating order (the second run of a query finds the tree in
+// the cache): the ratio holds while the machine's load varies. Each figure
+// includes one clock read (about 20 ns).
+template <class Ours, class Bare>
+void Paired(benchmark::State& state, Ours&& ours, Bare&& bare) {
+    using Clock = std::chrono::steady_clock;
+    double oursNs = 0.0;
+    double bareNs = 0.0;
+    std::size_t i = 0;
     for (auto _ : state) {
-        const Circle2DQuery& q = scene.circles[i++ % QUERY_COUNT];
-        out.clear();
-        callback.mask = q.layerMask;
-        callback.circle.m_p.SetZero();
-        callback.circle.m_radius = q.radius;
-        callback.at.Set(b2Vec2(q.center.x, q.center.y), 0.0f);
-        b2AABB box;
-        box.lowerBound.Set(q.center.x - q.radius, q.center.y - q.radius);
-        box.upperBound.Set(q.center.x + q.radius, q.center.y + q.radius);
-        bare.QueryAABB(&callback, box);
-        found += out.size();
-        benchmark::DoNotOptimize(out.data());
+        const bool oursFirst = (i & 1u) == 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool runOurs = (k == 0) == oursFirst;
+            const auto start = Clock::now();
+            if (runOurs) {
+                ours(i);
+            } else {
+                bare(i);
+            }
+            const double ns =
+                std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+            (runOurs ? oursNs : bareNs) += ns;
+        }
+        ++i;
     }
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["ours"] = benchmark::Counter(PerIteration(state, oursNs) * 1e-9);
+    state.counters["bare"] = benchmark::Counter(PerIteration(state, bareNs) * 1e-9);
+    state.counters["ratio"] = bareNs > 0.0 ? oursNs / bareNs : 0.0;
+}
+
+void BM_Raycast2D_Paired(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    Physics2D& physics = scene.Physics();
+    Paired(
+        state, [&](std::size_t i) { OurRay(physics, scene.rays[i % QUERY_COUNT]); },
+        [&](std::size_t i) { BareRay(scene.Bare(), scene.rays[i % QUERY_COUNT]); });
+}
+
+void BM_OverlapCircle2D_Paired(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    Physics2D& physics = scene.Physics();
+    std::vector<Collider2D*> ours;
+    std::vector<b2Fixture*> bare;
+    Paired(
+        state,
+        [&](std::size_t i) {
+            physics.OverlapCircleAll(scene.circles[i % QUERY_COUNT], ours);
+            benchmark::DoNotOptimize(ours.data());
+        },
+        [&](std::size_t i) { BareCircle(scene.Bare(), scene.circles[i % QUERY_COUNT], bare); });
 }
 
 // One step of N dynamic bodies falling freely (each its own island), with
@@ -265,6 +329,22 @@ void BM_TriggerStep2D_BareBox2D(benchmark::State& state) {
         bare.Step(1.0f / 60.0f, 8, 3);
 }
 
+void BM_TriggerStep2D_Paired(benchmark::State& state) {
+    MovingScene scene(static_cast<int>(state.range(0)));
+    Physics2D& physics = Physics2D::Of(scene.world);
+    b2World& bare = physics.Backend().Backend();
+    TimersFor timers(state);
+    Paired(
+        state, [&](std::size_t) { physics.Step(1.0f / 60.0f); },
+        [&](std::size_t) { bare.Step(1.0f / 60.0f, 8, 3); });
+}
+
+BENCHMARK(BM_Raycast2D_Paired)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OverlapCircle2D_Paired)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_TriggerStep2D_Paired)
+    ->ArgsProduct({{10000}, {1, 0}})
+    ->ArgNames({"bodies", "timers"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raycast2D_Ours)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Raycast2D_BareBox2D)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_OverlapCircle2D_Ours)->Arg(1000)->Arg(10000);

@@ -24,7 +24,9 @@ enum class ColliderShape2D : std::uint8_t { Circle, Box };
 //
 // The physics runtime picks up changes of the designer fields at its next step;
 // queries made earlier in the same frame see them when they are set through the
-// setters (or when OnValueChanged ran).
+// setters (or when OnValueChanged ran). A collider just added takes the fields
+// as they are at the first query or step after it was added, so they may be
+// set directly right after AddComponent.
 class Collider2D : public Component {
   public:
     // ---- designer fields ----

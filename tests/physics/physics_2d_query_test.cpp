@@ -137,6 +137,18 @@ TEST_F(Query2DTest, QueriesSeeMovesAndChangesMadeEarlierInTheFrame) {
     EXPECT_EQ(physics().OverlapCircle({5.9f, 20}, 0.1f), &child);
 }
 
+TEST_F(Query2DTest, FieldsWrittenRightAfterAddingAColliderAreTheOnesItStartsWith) {
+    Entity& e = Place("area", {0, 40});
+    auto& area = e.AddComponent<CircleCollider2D>();
+    area.radius = 3.0f;
+    area.isTrigger = true;
+    EXPECT_EQ(physics().OverlapCircle({2.9f, 40}, 0.0f), &area);
+    area.radius = 1.0f;  // from now on, a direct write waits for the step
+    EXPECT_EQ(physics().OverlapCircle({2.9f, 40}, 0.0f), &area);
+    Frames(1);
+    EXPECT_FALSE(physics().OverlapCircle({2.9f, 40}, 0.0f));
+}
+
 TEST_F(Query2DTest, QueriesHitTriggersOnTheirLayers) {
     auto& zone = Circle("zone", {0, -10}, 1.0f, true);
     EXPECT_EQ(physics().Raycast({0, 0}, {0, -1}).collider, &zone);
