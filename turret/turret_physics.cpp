@@ -25,11 +25,6 @@ namespace turret::physics {
 using platform::Entity;
 using platform::Vector3;
 
-QueryTiming& Timing() {
-    static QueryTiming timing;
-    return timing;
-}
-
 namespace {
 // Adds the lifetime of the scope to the query timing when it is on.
 class TimedQuery {
@@ -129,8 +124,8 @@ SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
 #endif
     } else {
 #if TURRET_HAS_PHYSICS_3D
-        const auto hit =
-            platform::Physics::Of(world).Raycast(origin, direction.Normalized(), maxDistance, mask);
+        // The query normalises the direction itself.
+        const auto hit = platform::Physics::Of(world).Raycast(origin, direction, maxDistance, mask);
         if (hit) {
             result.transform = hit.transform;
             result.point = hit.point;

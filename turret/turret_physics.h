@@ -44,7 +44,10 @@ struct QueryTiming {
     std::uint64_t queries = 0;
     double seconds = 0.0;
 };
-QueryTiming& Timing();
+inline QueryTiming queryTiming;
+inline QueryTiming& Timing() {
+    return queryTiming;
+}
 
 // The entity that carries a collider; null when it cannot be told.
 platform::Entity* EntityOf(platform::Collider& collider);

@@ -29,6 +29,7 @@ struct Walker : platform::Component {
 
 // A weapon whose every shot takes `damage` from the enemy it is fired at.
 struct LethalWeapon : FakeWeapon {
+    using FakeWeapon::Shoot;
     float damage = 40.0f;
     static void Describe(platform::TypeBuilder& t) {
         FakeWeapon::Describe(t);
@@ -116,7 +117,6 @@ TEST_F(BattleSceneTest, TypicalEventIn3D) {
     Rig rig = Build({.animation = true}, [&](SuperTurret& t) {
         Lethal(t, world);
         Sighted(t);
-        t.hasTargetingArea = true;
     });
     Entity& enemy = Walking3D({-30.0f, 0.0f, 8.0f}, {5.0f, 0.0f, 0.0f});
     Plain({-20.0f, 0.0f, 8.0f}, "Untagged")
@@ -185,17 +185,18 @@ TEST_F(BattleSceneTest, UntaggedWallOccludesButATaggedEntityInTheWayDoesNot) {
         Entity& target = Enemy({0.0f, 0.0f, 8.0f});
         target.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
         EXPECT_TRUE(t.IsTargetReady(target));
-        Entity& friendInTheWay = Enemy({0.0f, 0.0f, 4.0f});
-        friendInTheWay.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
-        EXPECT_TRUE(t.IsTargetReady(target));
         Entity& wall = Wall({0.0f, 0.0f, 6.0f}, {4.0f, 4.0f, 0.2f});
         EXPECT_FALSE(t.IsTargetReady(target));
         EXPECT_EQ(t.targetStatus, "TARGET OCCLUDED");
+        // A tagged entity struck first does not block the view, whatever lies behind it.
+        Entity& friendInTheWay = Enemy({0.0f, 0.0f, 4.0f});
+        friendInTheWay.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
+        EXPECT_TRUE(t.IsTargetReady(target));
+        world.DestroyImmediate(friendInTheWay);
         // A wall on a layer the mask leaves out does not count.
         wall.SetLayer(5);
         EXPECT_TRUE(t.IsTargetReady(target));
         world.DestroyImmediate(wall);
-        world.DestroyImmediate(friendInTheWay);
         world.DestroyImmediate(target);
     }
 }

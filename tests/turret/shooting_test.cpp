@@ -5,6 +5,10 @@
 
 #include "tests/turret/turret_test_support.h"
 
+#if __has_include("platform/physics/physics.h")
+#include "platform/physics/sphere_collider.h"
+#endif
+
 namespace turret::testing {
 namespace {
 
@@ -20,6 +24,9 @@ class ShootingTest : public TurretFixture {
         options.cannons = 2;
         Rig rig = Build(options, configure);
         enemy = &Enemy({0.0f, 0.0f, 5.0f});
+#if __has_include("platform/physics/physics.h")
+        enemy->AddComponent<platform::SphereCollider>().SetRadius(0.5f);  // for line-of-sight rays
+#endif
         Enter(*rig.turret, *enemy);
         for (int i = 0; i < 5 && rig.State() != StateID::Attacking; ++i)
             Step();
@@ -70,7 +77,6 @@ TEST_F(ShootingTest, PerLevelWhichCannonsFire) {
             t.layerMask = platform::LayerMask::Everything();
             t.targetTags = {"Enemy"};
         });
-        enemy->AddComponent<FakeEnemy>();
         rig.cannons[1]->pointing = c.secondCannonPointing;
         Step();
         EXPECT_EQ(ShotCounts(rig), c.shots);
