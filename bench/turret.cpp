@@ -8,8 +8,6 @@
 //   physics step plus the turrets' queries).
 #include <benchmark/benchmark.h>
 
-#if __has_include("platform/physics/physics.h")
-
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -296,5 +294,3 @@ BENCHMARK(BM_Battle_100Turrets_2000Enemies)->Unit(benchmark::kMillisecond)->MinT
 
 }  // namespace
 }  // namespace turret
-
-#endif

@@ -2,14 +2,9 @@
 
 #include <chrono>
 
-#if __has_include("platform/physics/physics.h")
-#define TURRET_HAS_PHYSICS_3D 1
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
-#else
-#define TURRET_HAS_PHYSICS_3D 0
-#endif
 
 #if __has_include("platform/physics/physics_2d.h")
 #define TURRET_HAS_PHYSICS_2D 1
@@ -56,20 +51,16 @@ void AddAreaTrigger(Entity& entity, Mode mode, float radius) {
         circle.SetRadius(radius);
 #endif
     } else {
-#if TURRET_HAS_PHYSICS_3D
         auto& sphere = entity.AddComponent<platform::SphereCollider>();
         sphere.SetIsTrigger(true);
         sphere.SetRadius(radius);
-#endif
     }
     (void)entity;
     (void)radius;
 }
 
 float AreaColliderRadius(const Entity& entity) {
-#if TURRET_HAS_PHYSICS_3D
     if (const auto* sphere = entity.GetComponent<platform::SphereCollider>()) return sphere->radius;
-#endif
 #if TURRET_HAS_PHYSICS_2D
     if (const auto* circle = entity.GetComponent<platform::CircleCollider2D>())
         return circle->radius;
@@ -92,14 +83,12 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
             if (hit == own) return true;
 #endif
     } else {
-#if TURRET_HAS_PHYSICS_3D
         const platform::Collider* own = target.GetComponent<platform::Collider>();
         if (own == nullptr) return false;
         const auto hits =
             platform::Physics::Of(target.GetWorld()).OverlapSphere(center, radius, mask);
         for (const platform::Collider* hit : hits)
             if (hit == own) return true;
-#endif
     }
     (void)target;
     (void)center;
@@ -123,14 +112,12 @@ SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
         }
 #endif
     } else {
-#if TURRET_HAS_PHYSICS_3D
         // The query normalises the direction itself.
         const auto hit = platform::Physics::Of(world).Raycast(origin, direction, maxDistance, mask);
         if (hit) {
             result.transform = hit.transform;
             result.point = hit.point;
         }
-#endif
     }
     (void)world;
     (void)origin;
@@ -141,12 +128,7 @@ SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
 }
 
 Entity* EntityOf(platform::Collider& collider) {
-#if TURRET_HAS_PHYSICS_3D
     return &collider.GetEntity();
-#else
-    (void)collider;
-    return nullptr;
-#endif
 }
 
 Entity* EntityOf(platform::Collider2D& collider) {
