@@ -23,6 +23,7 @@
 #include "turret/fsm_system.h"
 #include "turret/i_turret.h"
 #include "turret/turret_enums.h"
+#include "turret/turret_physics.h"
 
 namespace turret {
 
@@ -192,7 +193,7 @@ class SuperTurret : public platform::Component, public ITurret {
     bool IsTargetVisible(const platform::Entity& newTarget, const TargetGeometry& g);
     bool SightTest(const platform::Vector3& origin, const platform::Vector3& direction,
                    float maxDistance, const platform::Entity* target,
-                   const platform::Vector3& targetPosition, platform::Vector3& _localHitOffset);
+                   const platform::Vector3& targetPosition, platform::Vector3* _localHitOffset);
     static void CleanList(TargetList& targets);
     float GetMaxDistance() const;
     bool IsValidTag(const platform::Entity& newTarget) const;
@@ -209,6 +210,7 @@ class SuperTurret : public platform::Component, public ITurret {
         platform::Vector3 turretPosition;
     };
     mutable FrameCache frameCache_;
+    physics::QueryContext queries_;
 
     platform::Ref<platform::Transform> targetTransform_;
     bool readyToShoot_ = false;

@@ -150,9 +150,8 @@ bool SuperTurret::IsTargetInPropperDistance(const TargetGeometry& g) const {
 
 bool SuperTurret::IsTargetVisible(const Entity& newTarget, const TargetGeometry& g) {
     if (visibilityLevel == VisibilityPrecissionLevel::None) return true;
-    Vector3 offset;
     return SightTest(g.origin, g.targetPosition - g.turretPosition, g.maxDistance, &newTarget,
-                     g.targetPosition, offset);
+                     g.targetPosition, nullptr);
 }
 
 bool SuperTurret::VisibilityTest(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -160,20 +159,24 @@ bool SuperTurret::VisibilityTest(const Vector3& origin, const Vector3& direction
     const Entity* targetEntity = target.TryGet();
     const Vector3 targetPosition =
         targetEntity != nullptr ? targetEntity->GetTransform().Position() : Vector3{};
-    return SightTest(origin, direction, maxDistance, targetEntity, targetPosition, _localHitOffset);
+    return SightTest(origin, direction, maxDistance, targetEntity, targetPosition,
+                     &_localHitOffset);
 }
 
 bool SuperTurret::SightTest(const Vector3& origin, const Vector3& direction, float maxDistance,
                             const Entity* target, const Vector3& targetPosition,
-                            Vector3& _localHitOffset) {
+                            Vector3* _localHitOffset) {
+    if (queries_.world == nullptr) queries_.world = &GetWorld();
     const physics::SightHit hit =
-        physics::CastSightRay(GetWorld(), mode, origin, direction, maxDistance, layerMask);
-    if (mode == Mode::game2D) {
-        _localHitOffset = Vector3{hit.point.x - origin.x, hit.point.y - origin.y, 0.0f};
+        physics::CastSightRay(queries_, mode, origin, direction, maxDistance, layerMask);
+    if (_localHitOffset == nullptr) {
+        // The readiness test has no use for the offset.
+    } else if (mode == Mode::game2D) {
+        *_localHitOffset = Vector3{hit.point.x - origin.x, hit.point.y - origin.y, 0.0f};
     } else if (hit.transform != nullptr && target != nullptr) {
-        _localHitOffset = hit.point - targetPosition;
+        *_localHitOffset = hit.point - targetPosition;
     } else {
-        _localHitOffset = Vector3{};
+        *_localHitOffset = Vector3{};
     }
     if (hit.transform == nullptr) return false;
     const bool hitsTarget = target != nullptr && hit.transform == &target->GetTransform();

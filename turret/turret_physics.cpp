@@ -25,10 +25,12 @@ namespace {
 class TimedQuery {
   public:
     TimedQuery() : on_(Timing().enabled) {
-        if (on_) start_ = std::chrono::steady_clock::now();
+        if (on_) [[unlikely]]
+            start_ = std::chrono::steady_clock::now();
     }
     ~TimedQuery() {
-        if (!on_) return;
+        if (!on_) [[likely]]
+            return;
         QueryTiming& t = Timing();
         ++t.queries;
         t.seconds +=
@@ -97,13 +99,15 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
     return false;
 }
 
-SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
+SightHit CastSightRay(QueryContext& context, Mode mode, const Vector3& origin,
                       const Vector3& direction, float maxDistance, platform::LayerMask mask) {
     const TimedQuery timed;
     SightHit result;
     if (mode == Mode::game2D) {
 #if TURRET_HAS_PHYSICS_2D
-        const platform::RaycastHit2D hit = platform::Physics2D::Of(world).Raycast(
+        if (context.physics2D == nullptr)
+            context.physics2D = &platform::Physics2D::Of(*context.world);
+        const platform::RaycastHit2D hit = context.physics2D->Raycast(
             platform::Vector2{origin.x, origin.y}, platform::Vector2{direction.x, direction.y},
             maxDistance, mask);
         if (hit) {
@@ -113,13 +117,14 @@ SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
 #endif
     } else {
         // The query normalises the direction itself.
-        const auto hit = platform::Physics::Of(world).Raycast(origin, direction, maxDistance, mask);
+        if (context.physics3D == nullptr)
+            context.physics3D = &platform::Physics::Of(*context.world);
+        const auto hit = context.physics3D->Raycast(origin, direction, maxDistance, mask);
         if (hit) {
             result.transform = hit.transform;
             result.point = hit.point;
         }
     }
-    (void)world;
     (void)origin;
     (void)direction;
     (void)maxDistance;
