@@ -278,6 +278,8 @@ void BM_Battle_100Turrets_2000Enemies(benchmark::State& state) {
     const double backend = stepSeconds + timing.seconds;
     state.counters["fps"] = frames / frameSeconds;
     state.counters["backend_ms"] = 1000.0 * backend / frames;
+    state.counters["physics_step_ms"] = 1000.0 * stepSeconds / frames;
+    state.counters["turret_queries_ms"] = 1000.0 * timing.seconds / frames;
     state.counters["logic_ms"] = 1000.0 * (frameSeconds - backend) / frames;
     state.counters["logic_per_backend"] = (frameSeconds - backend) / backend;
     state.counters["queries_per_frame"] = static_cast<double>(timing.queries) / frames;

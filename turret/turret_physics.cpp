@@ -1,6 +1,7 @@
 #include "turret/turret_physics.h"
 
 #include <chrono>
+#include <vector>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -78,17 +79,19 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
 #if TURRET_HAS_PHYSICS_2D
         const platform::Collider2D* own = target.GetComponent<platform::Collider2D>();
         if (own == nullptr) return false;
-        const auto hits =
-            platform::Physics2D::Of(target.GetWorld())
-                .OverlapCircleAll(platform::Vector2{center.x, center.y}, radius, mask);
+        static std::vector<platform::Collider2D*> hits;
+        platform::Physics2D::Of(target.GetWorld())
+            .OverlapCircleAll(
+                platform::Circle2DQuery{platform::Vector2{center.x, center.y}, radius, mask}, hits);
         for (const platform::Collider2D* hit : hits)
             if (hit == own) return true;
 #endif
     } else {
         const platform::Collider* own = target.GetComponent<platform::Collider>();
         if (own == nullptr) return false;
-        const auto hits =
-            platform::Physics::Of(target.GetWorld()).OverlapSphere(center, radius, mask);
+        // Main thread only, like the runtime: one scratch list serves every query.
+        static std::vector<platform::Collider*> hits;
+        platform::Physics::Of(target.GetWorld()).OverlapSphere(center, radius, hits, mask);
         for (const platform::Collider* hit : hits)
             if (hit == own) return true;
     }
