@@ -114,7 +114,7 @@ SightHit CastSightRay(QueryContext& context, Mode mode, const Vector3& origin,
             platform::Vector2{origin.x, origin.y}, platform::Vector2{direction.x, direction.y},
             maxDistance, mask);
         if (hit) {
-            result.transform = hit.transform;
+            result.transform = hit.transform.TryGet();
             result.point = Vector3{hit.point.x, hit.point.y, 0.0f};
         }
 #endif
