@@ -15,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "tests/turret/full_cycle_scene.h"
 #include "turret/less_life_targeting_priority.h"
+#include "turret/ping_pong_movement.h"
 #include "turret/turret_physics.h"
 
 namespace turret {
@@ -24,8 +25,9 @@ using platform::Vector3;
 using platform::World;
 
 // `turrets` turrets on a square grid 30 units apart, 20 enemies per turret
-// walking across the field in random directions; they never die, so bullets
-// keep flying for the whole run.
+// walking to and fro across the field in random directions; they never die, so
+// bullets keep flying for the whole run. A fixed number of frames per size
+// keeps every run in the same phase of the battle.
 void BM_Battle(benchmark::State& state) {
     const int turrets = static_cast<int>(state.range(0));
     const int enemies = 20 * turrets;
@@ -45,8 +47,14 @@ void BM_Battle(benchmark::State& state) {
     platform::Random& random = world.GetRandom();
     for (int i = 0; i < enemies; ++i) {
         const Vector3 at{random.Range(-20.0f, extent), 0.5f, random.Range(-20.0f, extent)};
-        Enemy& e = scene::MakeEnemy(world, Mode::game3D, at, 3.0f, 1e9f);
-        e.GetTransform().SetLocalEulerAngles({0.0f, random.Range(0.0f, 360.0f), 0.0f});
+        // Back and forth across 12 units in a random direction, so that the
+        // crowd stays on the field however long the run.
+        Enemy& e = scene::MakeEnemy(world, Mode::game3D, at, 0.0f, 1e9f);
+        auto& walk = e.GetEntity().AddComponent<PingPongMovement>();
+        const float heading = random.Range(0.0f, 6.2831855f);
+        walk.axis = {std::sin(heading), 0.0f, std::cos(heading)};
+        walk.time = 4.0f;
+        walk.displacement = 3.0f;
     }
     platform::Physics& physics = platform::Physics::Of(world);
     world.RemoveSystem(&physics);  // stepped by hand below, to time it apart
@@ -85,13 +93,9 @@ void BM_Battle(benchmark::State& state) {
     state.counters["bullets_in_flight"] = static_cast<double>(bullets) / frames;
     state.counters["us_per_turret"] = 1e6 * frameSeconds / frames / turrets;
 }
-BENCHMARK(BM_Battle)
-    ->ArgName("turrets")
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(10)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(100)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // ---- one bullet ----
 

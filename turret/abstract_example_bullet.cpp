@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
+#include "turret/detail/main_camera.h"
 #include "turret/enemy.h"
 
 namespace turret {
@@ -18,7 +19,7 @@ void AbstractExampleBullet::Describe(platform::TypeBuilder& t) {
 void AbstractExampleBullet::OnCreate() {
     myTransform = GetTransform();
     queries.world = &GetWorld();
-    if (platform::Camera* camera = platform::Camera::Main(GetWorld())) {
+    if (platform::Camera* camera = detail::MainCamera(GetWorld())) {
         cameraTransform = camera->GetTransform();
     } else {
         // Without a camera the bullet is never destroyed for its distance.

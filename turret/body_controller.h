@@ -22,6 +22,12 @@ namespace turret {
 // Each step first puts back the rotation the previous step left, so between two
 // steps the base's rotation is the controller's alone. A controller with no
 // turret set takes no step at all.
+//
+// Order within a frame: the controllers step in the runtime's after-frame
+// order, which is the order in which they first started. A full turret's
+// attacking state switches its base on before its cannons, so the base steps
+// first and each cannon then aims in the frame the base has just turned; a
+// scene built in the same order always runs in the same order.
 class BodyController : public platform::Component {
   public:
     static constexpr float POINTING_ENEMY_ANGLE_UMBRAL = 5.0f;

@@ -9,6 +9,7 @@
 #include "platform/render/gui.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
+#include "turret/detail/main_camera.h"
 #include "turret/example_bullet_3d.h"
 #include "turret/example_physics.h"
 
@@ -73,7 +74,7 @@ void Enemy::OnGui() {
     if (!showDebugInfo) return;
     const platform::Renderer* renderer = GetComponent<platform::Renderer>();
     if (renderer == nullptr || !renderer->IsVisible()) return;
-    const platform::Camera* camera = platform::Camera::Main(GetWorld());
+    const platform::Camera* camera = detail::MainCamera(GetWorld());
     if (camera == nullptr) return;
     const platform::Vector3 s = camera->WorldToScreenPoint(GetTransform().Position());
     const float y = static_cast<float>(platform::Screen::Height()) - s.y;

@@ -16,9 +16,12 @@ bool DebugLineRecorder::Shown(const DebugLine& line) const {
 void DebugLineRecorder::AddLine(const Vector3& start, const Vector3& end, const Color& color,
                                 float duration, bool depthTest) {
     // Expired lines go here, so that the list stays as long as what is shown.
-    lines_.erase(std::remove_if(lines_.begin(), lines_.end(),
-                                [this](const DebugLine& l) { return !Shown(l); }),
-                 lines_.end());
+    if (prunedFrame_ != world_.GetTime().FrameCount()) {
+        prunedFrame_ = world_.GetTime().FrameCount();
+        lines_.erase(std::remove_if(lines_.begin(), lines_.end(),
+                                    [this](const DebugLine& l) { return !Shown(l); }),
+                     lines_.end());
+    }
     DebugLine line;
     line.start = start;
     line.end = end;

@@ -42,6 +42,9 @@ class DebugLineRecorder {
 
     World& world_;
     std::vector<DebugLine> lines_;
+    // Lines can only expire when the clock moves, so the list is pruned at the
+    // first line of each frame rather than at every line.
+    std::uint64_t prunedFrame_ = ~std::uint64_t{0};
 };
 
 }  // namespace platform
