@@ -225,3 +225,62 @@ TEST_F(ExampleBulletTest, ACollisionExplodesTheBulletFacingAlongTheContactNormal
 
 }  // namespace
 }  // namespace turret::testing
+
+#if __has_include("platform/physics/physics_2d.h")
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "turret/example_bullet_2d.h"
+
+namespace turret::testing {
+namespace {
+
+class ExampleBullet2DTest : public ExampleScene {
+  protected:
+    ExampleBullet2D& Launch2D(const Vector3& at, const Vector3& velocity,
+                              platform::Transform* target) {
+        platform::Entity& t = world.CreateTemplate("Bullet2D");
+        t.AddComponent<platform::CircleCollider2D>().SetRadius(0.1f);
+        t.AddComponent<platform::Rigidbody2D>().SetBodyType(platform::RigidbodyType2D::Kinematic);
+        t.AddComponent<ExampleBullet2D>();
+        ExampleBullet2D& b = world.Instantiate(*t.GetComponent<ExampleBullet2D>(), at,
+                                               platform::Quaternion::Identity());
+        b.Shoot(velocity, target, {});
+        return b;
+    }
+};
+
+TEST_F(ExampleBullet2DTest, FliesUpItsUpAxisAndExplodesBelowASquaredDistanceOf0Point1) {
+    struct Case {
+        float sqrDistance;
+        bool explodes;
+    };
+    for (const Case c : {Case{0.09f, true}, Case{0.1f, false}}) {
+        platform::Entity& e = world.CreateEntity("Target");
+        e.GetTransform().SetPosition({std::sqrt(c.sqrDistance), 0.0f, 0.0f});
+        Enemy& enemy = e.AddComponent<Enemy>();
+        enemy.baseVelocity = 0.0f;
+        ExampleBullet2D& b = Launch2D({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, &e.GetTransform());
+        const platform::ObjectId id = b.GetEntity().Id();
+        Step();
+        EXPECT_EQ(!platform::Object::IsAlive(id), c.explodes) << c.sqrDistance;
+        EXPECT_FLOAT_EQ(enemy.life, c.explodes ? 99.0f : 100.0f) << c.sqrDistance;
+        // The up axis turned towards the target (+x).
+        if (!c.explodes) {
+            EXPECT_NEAR(b.GetTransform().Up().x, 1.0f, 1e-5f);
+        }
+        world.DestroyImmediate(e);
+        if (platform::Object::IsAlive(id)) world.DestroyImmediate(b.GetEntity());
+    }
+}
+
+TEST_F(ExampleBullet2DTest, WithoutATargetItFliesStraightOnAlongItsUpAxis) {
+    ExampleBullet2D& b = Launch2D({0.0f, 0.0f, 0.0f}, {-10.0f, 0.0f, 0.0f}, nullptr);
+    Step(5);
+    EXPECT_NEAR(b.GetTransform().Position().x, -1.0f, 1e-4f);
+    EXPECT_NEAR(b.GetTransform().Position().y, 0.0f, 1e-4f);
+    EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
+}
+
+}  // namespace
+}  // namespace turret::testing
+#endif
