@@ -53,9 +53,15 @@ inline platform::Quaternion SphericalBlend(const platform::Quaternion& a,
                                            const platform::Quaternion& b, float t, float d,
                                            float sign, float theta) {
     if (d > 0.9995f) return LerpBlend(a, b, t);
-    const float sine = std::sin(theta);
-    const float wa = std::sin((1.0f - t) * theta) / sine;
-    const float wb = sign * std::sin(t * theta) / sine;
+    // With d = cos(theta): sin(theta) = sqrt(1 - d^2) and
+    // sin((1 - t) theta) = sin(theta) cos(t theta) - d sin(t theta),
+    // so one sine and cosine pair serves both weights.
+    const double dd = d;
+    const float sine = static_cast<float>(std::sqrt(1.0 - dd * dd));
+    const float st = std::sin(t * theta);
+    const float ct = std::cos(t * theta);
+    const float wa = ct - d * st / sine;
+    const float wb = sign * st / sine;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
