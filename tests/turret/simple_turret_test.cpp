@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/input/input_system.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/gizmo_recorder.h"
 #include "platform/render/gui_recorder.h"
+#include "platform/render/screen.h"
 #include "tests/turret/turret_test_support.h"
 #include "turret/mouse_controlled_target.h"
 #include "turret/simple_turret_example_controller.h"
@@ -200,6 +202,33 @@ TEST_F(ExampleControllerTest, AClickThatHitsNothingChangesNothing) {
     gizmos.DrawPass();
     for (const auto& g : gizmos.Commands())
         EXPECT_NE(g.source, controller->Id());
+}
+
+TEST_F(ExampleControllerTest, AClickOnASphereAimsTheTurretThereAndMarksThePoint) {
+    BuildExample();
+    Entity& ball = world.CreateEntity("Ball");
+    ball.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    ball.AddComponent<platform::SphereCollider>().radius = 1.0f;
+    Step();
+    const platform::Vector2 centre{static_cast<float>(platform::Screen::Width()) / 2.0f,
+                                   static_cast<float>(platform::Screen::Height()) / 2.0f};
+    Post(InputEventType::MouseMove, platform::KeyCode::None, 0, centre);
+    Post(InputEventType::MouseButtonDown, platform::KeyCode::None, 0);
+    Step();
+    EXPECT_TRUE(turret->Enabled());
+    EXPECT_NEAR(controller->LastClickedPoint().z, -1.0f, 1e-3f);
+    EXPECT_NEAR(turret->TargetPosition().y, 1.0f, 1e-3f);
+    auto& gizmos = world.GetService<platform::GizmoRecorder>();
+    gizmos.DrawPass();
+    int spheres = 0;
+    for (const auto& g : gizmos.Commands()) {
+        if (g.source != controller->Id()) continue;
+        ++spheres;
+        EXPECT_EQ(g.kind, platform::GizmoKind::Sphere);
+        EXPECT_FLOAT_EQ(g.radius, 0.3f);
+        EXPECT_EQ(g.color, platform::Color::Red());
+    }
+    EXPECT_EQ(spheres, 1);
 }
 
 class MouseTargetTest : public SimpleTurretTest {
