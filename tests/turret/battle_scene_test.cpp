@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/sphere_collider.h"
-#if __has_include("platform/physics/physics_2d.h")
-#define TURRET_TEST_PHYSICS_2D 1
 #include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_2d.h"
-#endif
+#include "platform/physics/sphere_collider.h"
 #include "tests/turret/turret_test_support.h"
 
 namespace turret::testing {
@@ -55,14 +52,12 @@ class BattleSceneTest : public TurretFixture {
         e.AddComponent<Walker>().velocity = velocity;
         return e;
     }
-#ifdef TURRET_TEST_PHYSICS_2D
     Entity& Walking2D(const Vector3& from, const Vector3& velocity, float life = 100.0f) {
         Entity& e = Enemy(from, life);
         e.AddComponent<platform::CircleCollider2D>().SetRadius(0.5f);
         e.AddComponent<Walker>().velocity = velocity;
         return e;
     }
-#endif
     Entity& Wall(const Vector3& at, const Vector3& size, const std::string& tag = "Untagged") {
         Entity& wall = world.CreateEntity("Wall");
         wall.SetTag(tag);
@@ -129,7 +124,6 @@ TEST_F(BattleSceneTest, TypicalEventIn3D) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-#ifdef TURRET_TEST_PHYSICS_2D
 TEST_F(BattleSceneTest, TypicalEventIn2D) {
     Rig rig = Build({.animation = true}, [&](SuperTurret& t) {
         Lethal(t, world);
@@ -141,7 +135,6 @@ TEST_F(BattleSceneTest, TypicalEventIn2D) {
                        [this](const std::function<bool()>& d) { return StepUntil(d); });
     EXPECT_TRUE(Errors().empty());
 }
-#endif
 
 TEST_F(BattleSceneTest, WalkingThroughBothAreasFillsAndEmptiesTheLists) {
     Rig rig = Build({}, [](SuperTurret& t) { t.hasTargetingArea = true; });
@@ -244,7 +237,6 @@ TEST_F(BattleSceneTest, HiddenTargetIsGivenUpAfterTheWaitingTime) {
     EXPECT_LE(frames, 52);
 }
 
-#ifdef TURRET_TEST_PHYSICS_2D
 TEST_F(BattleSceneTest, SeekNewTargetsIn2DUsesThePlaneDistance) {
     Rig rig = Build({}, [](SuperTurret& t) { t.mode = Mode::game2D; });
     Entity& near = Enemy({0.0f, 9.0f, 0.0f});
@@ -253,7 +245,6 @@ TEST_F(BattleSceneTest, SeekNewTargetsIn2DUsesThePlaneDistance) {
     EXPECT_EQ(Names(rig.turret->TargetsInAttackArea()), std::vector<Entity*>{&near});
     EXPECT_FLOAT_EQ(rig.turret->attackArea->Radius(), 10.0f);
 }
-#endif
 
 }  // namespace
 }  // namespace turret::testing
