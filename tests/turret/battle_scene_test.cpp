@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/physics/box_collider.h"
+#include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_2d.h"
@@ -235,6 +236,32 @@ TEST_F(BattleSceneTest, HiddenTargetIsGivenUpAfterTheWaitingTime) {
     const int frames = StepUntil([&] { return !t.Target(); });
     EXPECT_GE(frames, 49);  // 1 s at 0.02 s a frame
     EXPECT_LE(frames, 52);
+}
+
+TEST_F(BattleSceneTest, LineOfSightIn2DAndItsOffsetFromTheRayOrigin) {
+    Rig rig = Build({}, [](SuperTurret& t) {
+        Sighted(t);
+        t.mode = Mode::game2D;
+        t.debugMode = true;
+    });
+    SuperTurret& t = *rig.turret;
+    Entity& target = Enemy({0.0f, 8.0f, 0.0f});
+    target.AddComponent<platform::CircleCollider2D>().SetRadius(0.5f);
+    EXPECT_TRUE(t.IsTargetReady(target));
+    Vector3 offset;
+    EXPECT_TRUE(t.VisibilityTest({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 10.0f, target, offset));
+    // In 2D the offset runs from the ray's origin to the point struck.
+    EXPECT_NEAR(offset.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(offset.y, 7.5f, 1e-3f);
+    EXPECT_EQ(offset.z, 0.0f);
+
+    Entity& wall = world.CreateEntity("Wall");
+    wall.GetTransform().SetPosition({0.0f, 5.0f, 0.0f});
+    wall.AddComponent<platform::BoxCollider2D>().SetSize({4.0f, 0.2f});
+    EXPECT_FALSE(t.IsTargetReady(target));
+    EXPECT_EQ(t.targetStatus, "TARGET OCCLUDED");
+    wall.SetTag("Enemy");  // a tagged entity in the way does not block the view
+    EXPECT_TRUE(t.IsTargetReady(target));
 }
 
 TEST_F(BattleSceneTest, SeekNewTargetsIn2DUsesThePlaneDistance) {
