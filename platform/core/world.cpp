@@ -496,8 +496,10 @@ void World::LoadScene(int buildIndex) {
     if (inFrame_ || loading_) {
         requestedLoad_ = buildIndex;  // the last request of a frame wins
     } else {
+        // The old scene's objects are gone at once; their memory is freed at the
+        // end of the next frame, as after DestroyImmediate, so that a caller whose
+        // stack still holds one (a button's click listener) never touches freed memory.
         PerformSceneLoad(buildIndex);
-        Sweep();
     }
 }
 

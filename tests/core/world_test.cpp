@@ -261,6 +261,33 @@ TEST_F(WorldTest, SceneLoadReplacesTheSceneButKeepsKeptEntities) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
+// A button whose click listener loads another scene between frames: the button
+// is gone when the listener returns, but the caller may still be inside it.
+struct SceneSwitcher : Component {
+    int touchedAfterLoad = 0;
+    void SwitchAndTouch() {
+        GetWorld().LoadScene("second");
+        ++touchedAfterLoad;  // this object's memory must still be there
+    }
+};
+
+TEST_F(WorldTest, ASceneLoadBetweenFramesFreesTheOldSceneOnlyAtTheEndOfTheNextFrame) {
+    world.AddScene("first",
+                   [](World& w) { w.CreateEntity("switch").AddComponent<SceneSwitcher>(); });
+    world.AddScene("second", [](World& w) { w.CreateEntity("new"); });
+    world.LoadScene(0);
+    SceneSwitcher* switcher = world.FindObjectOfType<SceneSwitcher>();
+    ASSERT_NE(switcher, nullptr);
+    const Ref<SceneSwitcher> ref(*switcher);
+    switcher->SwitchAndTouch();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(switcher->touchedAfterLoad, 1);
+    EXPECT_EQ(world.FindObjectOfType<SceneSwitcher>(), nullptr);
+    EXPECT_NE(world.Find("new"), nullptr);
+    world.Step(FRAME);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(WorldTest, FindsSeeOnlyActiveEntities) {
     Entity& a = world.CreateEntity("a");
     a.SetTag("Enemy");

@@ -1,0 +1,168 @@
+#include "platform/storage/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/application.h"
+
+namespace platform {
+namespace {
+
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+std::string Reason(const std::string& path, int error) {
+    return Quoted(path) + ": " + std::strerror(error);
+}
+
+// Closes a descriptor on every path out of a function.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // The result of close(2): a deferred write error can show up here.
+    int Close() {
+        if (fd_ < 0) return 0;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+bool WriteFully(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace file_io {
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    std::string path(folder);
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+FileReadResult ReadAll(const std::string& path) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return FileReadResult::Failure(Reason(path, errno));
+    Descriptor file(fd);
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return FileReadResult::Failure(Reason(path, errno));
+    if (S_ISDIR(info.st_mode)) return FileReadResult::Failure(Quoted(path) + ": is a folder");
+
+    // A regular file is read in one call of its size: system calls are the
+    // main cost of reading a small file. A file whose size is not known ahead
+    // (size 0, as for special files) is read in blocks to its end.
+    const bool sized = info.st_size > 0;
+    std::string bytes;
+    bytes.resize(sized ? static_cast<std::size_t>(info.st_size) : 4096);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (sized) break;
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return FileReadResult::Failure(Reason(path, errno));
+        }
+        if (got == 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    return FileReadResult::Success(std::move(bytes));
+}
+
+FileWriteResult WriteAtomically(const std::string& path, std::string_view bytes, bool durable) {
+    // The temporary file lives in the same folder, so that the rename stays on
+    // one file system and is atomic.
+    std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return FileWriteResult::Failure(Reason(path, errno));
+    const std::string temporary(name.data());
+    Descriptor file(fd);
+
+    const auto fail = [&](int error) {
+        file.Close();
+        ::unlink(temporary.c_str());
+        return FileWriteResult::Failure(Reason(path, error));
+    };
+
+    // Keep the permissions of the file being replaced; a new file gets the
+    // usual rw-r--r--.
+    struct stat existing {};
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    if (::fchmod(fd, mode) != 0) return fail(errno);
+
+    if (!WriteFully(fd, bytes)) return fail(errno);
+    if (durable && ::fsync(fd) != 0) return fail(errno);
+    if (file.Close() != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return FileWriteResult::Failure(Reason(path, error));
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return FileWriteResult::Failure(Reason(path, error));
+    }
+    return FileWriteResult::Success();
+}
+
+}  // namespace file_io
+
+std::string WritableFiles::PathOf(std::string_view name) {
+    return file_io::JoinPath(Application::WritableDataPath(), name);
+}
+
+FileReadResult WritableFiles::Read(std::string_view name) {
+    return file_io::ReadAll(PathOf(name));
+}
+
+FileWriteResult WritableFiles::Write(std::string_view name, std::string_view bytes) {
+    const std::string path = PathOf(name);
+    // The folder, and any folder that the name itself holds ("lang/x.json").
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) return FileWriteResult::Failure("'" + folder.string() + "': " + error.message());
+    }
+    return file_io::WriteAtomically(path, bytes);
+}
+
+}  // namespace platform

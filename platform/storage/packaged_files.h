@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/storage/file_result.h"
+
+namespace platform {
+
+// Reads the files shipped with the game. They come either from the shipped data
+// folder (Application::ShippedDataPath(), the default, as on a desktop or in
+// development) or from a game package that is a zip archive (as a phone ships
+// its data), where the shipped data folder is a folder inside the archive. The
+// project's content settings choose the source at start-up.
+//
+// A read is blocking: it returns once the file was read whole or failed, and
+// the reason of a failure names the place that was read. Main thread only.
+class PackagedFiles {
+  public:
+    // Files are read from Application::ShippedDataPath() at the time of each read.
+    static void UseShippedFolder();
+    // Files are read from the zip archive at `archivePath`, under `folderInArchive`
+    // ("" for the archive's root, "assets" for a package that keeps them there).
+    static void UseZipArchive(std::string archivePath, std::string folderInArchive = "");
+
+    static bool UsesZipArchive();
+    static const std::string& ZipArchivePath();
+    static const std::string& FolderInArchive();
+
+    // Where `file` is read from, for messages: "data/language_data.json" or
+    // "game.zip!/assets/language_data.json".
+    static std::string LocationOf(std::string_view file);
+
+    static FileReadResult Read(std::string_view file);
+
+    // Back to the shipped folder (tests).
+    static void Reset() { UseShippedFolder(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include "platform/storage/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/application.h"
+#include "tests/storage/file_size_limit.h"
+#include "tests/storage/temp_folder.h"
+
+namespace platform {
+namespace {
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Put(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::size_t EntriesIn(const std::filesystem::path& folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+TEST(FileIo, ReadsAndWritesBytesExactly) {
+    TempFolder folder;
+    const std::string bytes("\xEF\xBB\xBF{\"a\":\"\xD0\xBF\xD1\x80\xD0\xB8\"}\0tail\r\n", 25);
+    const std::string path = (folder / "f.json").string();
+    ASSERT_TRUE(file_io::WriteAtomically(path, bytes));
+    const FileReadResult read = file_io::ReadAll(path);
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read.Bytes(), bytes);
+
+    // Replacing a longer file with a shorter one leaves nothing of the old one.
+    ASSERT_TRUE(file_io::WriteAtomically(path, "{}"));
+    EXPECT_EQ(Slurp(path), "{}");
+    ASSERT_TRUE(file_io::WriteAtomically(path, ""));
+    EXPECT_EQ(file_io::ReadAll(path).Bytes(), "");
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);  // no temporary file left behind
+}
+
+TEST(FileIo, ReadFailuresNameThePath) {
+    TempFolder folder;
+    const std::string missing = (folder / "missing.json").string();
+    const FileReadResult noFile = file_io::ReadAll(missing);
+    EXPECT_FALSE(noFile);
+    EXPECT_EQ(noFile.Error(), "'" + missing + "': No such file or directory");
+    EXPECT_TRUE(noFile.Bytes().empty());
+
+    const FileReadResult aFolder = file_io::ReadAll(folder.Path().string());
+    EXPECT_FALSE(aFolder);
+    EXPECT_EQ(aFolder.Error(), "'" + folder.Path().string() + "': is a folder");
+}
+
+TEST(FileIo, AFailedWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
+    TempFolder folder;
+    const auto path = folder / "language_data.json";
+    const std::string old = "{\"English\":{\"hello\":\"Hello\"}}";
+    Put(path, old);
+
+    {
+        // Writes past 16 bytes fail, as on a full disk: the new content can't
+        // be written whole.
+        FileSizeLimit limit(16);
+        const FileWriteResult result =
+            file_io::WriteAtomically(path.string(), std::string(4096, 'x'));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Error(), "'" + path.string() + "': File too large");
+    }
+    EXPECT_EQ(Slurp(path), old);
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+
+    // A folder that does not exist, and a folder in the file's place.
+    EXPECT_FALSE(file_io::WriteAtomically((folder / "no" / "x.json").string(), "{}"));
+    std::filesystem::create_directory(folder / "sub");
+    EXPECT_FALSE(file_io::WriteAtomically((folder / "sub").string(), "{}"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "sub"));
+    EXPECT_EQ(EntriesIn(folder.Path()), 2u);
+}
+
+TEST(FileIo, ReplacingAFileKeepsItsPermissions) {
+    TempFolder folder;
+    const auto path = folder / "f.txt";
+    Put(path, "a");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    ASSERT_TRUE(file_io::WriteAtomically(path.string(), "b", /*durable=*/true));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+}
+
+TEST(WritableFiles, LiveInTheWritableDataFolderWhichIsMadeOnFirstWrite) {
+    TempFolder folder;
+    Application::SetWritableDataPath((folder / "save" / "deep").string());
+    EXPECT_EQ(WritableFiles::PathOf("a.json"), (folder / "save" / "deep" / "a.json").string());
+    EXPECT_FALSE(WritableFiles::Read("a.json"));
+    ASSERT_TRUE(WritableFiles::Write("a.json", "{\"k\":1}"));
+    EXPECT_EQ(WritableFiles::Read("a.json").Bytes(), "{\"k\":1}");
+    EXPECT_EQ(Slurp(folder / "save" / "deep" / "a.json"), "{\"k\":1}");
+    ASSERT_TRUE(WritableFiles::Write("lang/b.json", "b"));
+    EXPECT_EQ(WritableFiles::Read("lang/b.json").Bytes(), "b");
+
+    // A file where the folder should be.
+    Application::SetWritableDataPath((folder / "save" / "deep" / "a.json").string());
+    const FileWriteResult blocked = WritableFiles::Write("c.json", "c");
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(
+        blocked.Error().rfind("'" + (folder / "save" / "deep" / "a.json").string() + "': ", 0), 0u);
+    Application::Reset();
+}
+
+TEST(FileIo, JoinPath) {
+    EXPECT_EQ(file_io::JoinPath("data", "a.json"), "data/a.json");
+    EXPECT_EQ(file_io::JoinPath("data/", "a.json"), "data/a.json");
+    EXPECT_EQ(file_io::JoinPath("", "a.json"), "a.json");
+}
+
+}  // namespace
+}  // namespace platform
