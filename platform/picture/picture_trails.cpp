@@ -1,6 +1,8 @@
 #include "platform/picture/picture_trails.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
@@ -12,6 +14,10 @@ namespace {
 constexpr std::string_view EMPTY_PREFIX =
     "PictureTrails cannot follow an empty name prefix; it is ignored.";
 constexpr std::string_view EMPTY_TAG = "PictureTrails cannot follow an empty tag; it is ignored.";
+
+std::uint64_t Key(ObjectId id) {
+    return static_cast<std::uint64_t>(id.index) << 32 | id.generation;
+}
 
 }  // namespace
 
@@ -62,16 +68,24 @@ const PictureTrails::Trail* PictureTrails::TrailOf(const Entity& entity) const {
 }
 
 void PictureTrails::Record() {
-    std::erase_if(trails_, [](const Trail& t) { return !Object::IsAlive(t.entity); });
+    // A trail goes with its entity, and when the entity is no longer followed
+    // (renamed, retagged).
+    std::erase_if(trails_, [this](const Trail& t) {
+        const auto* entity = static_cast<const Entity*>(Object::Find(t.entity));
+        return entity == nullptr || !Follows(*entity);
+    });
     if (prefixes_.empty() && tags_.empty()) return;
+    std::unordered_map<std::uint64_t, std::size_t> index;
+    index.reserve(trails_.size());
+    for (std::size_t i = 0; i < trails_.size(); ++i)
+        index.emplace(Key(trails_[i].entity), i);
     for (Entity* entity : world_.AllEntities()) {
         if (entity->Destroying() || !entity->ActiveInHierarchy() || !Follows(*entity)) continue;
-        auto it = std::find_if(trails_.begin(), trails_.end(),
-                               [entity](const Trail& t) { return t.entity == entity->Id(); });
-        Trail* trail = it != trails_.end() ? &*it : &trails_.emplace_back(Trail{entity->Id(), {}});
-        trail->points.push_back(entity->GetTransform().Position());
-        if (trail->points.size() > static_cast<std::size_t>(length_))
-            trail->points.erase(trail->points.begin());
+        auto [it, added] = index.emplace(Key(entity->Id()), trails_.size());
+        if (added) trails_.push_back(Trail{entity->Id(), {}});
+        std::vector<Vector3>& points = trails_[it->second].points;
+        if (points.size() >= static_cast<std::size_t>(length_)) points.erase(points.begin());
+        points.push_back(entity->GetTransform().Position());
     }
 }
 

@@ -56,6 +56,11 @@ TEST_F(TrailsTest, FollowedEntitiesKeepTheirLastPositions) {
         if (s.kind == PictureShapeKind::Line) ++segments;
     EXPECT_EQ(segments, 4);
     EXPECT_EQ(content.legend.back().text, "trailed entity");
+
+    // A shorter length keeps the newest positions.
+    ASSERT_TRUE(trails.SetLength(2));
+    ASSERT_EQ(trail->points.size(), 2u);
+    EXPECT_EQ(trail->points.front().x, 4.0f);
 }
 
 TEST_F(TrailsTest, TrailsEndWithTheirEntity) {
@@ -70,6 +75,13 @@ TEST_F(TrailsTest, TrailsEndWithTheirEntity) {
     world.Destroy(bullet);
     world.Step(0.02);
     EXPECT_TRUE(trails.Trails().empty());
+
+    Entity& renamed = world.CreateEntity("Bullet 2");
+    world.Step(0.02);
+    ASSERT_NE(trails.TrailOf(renamed), nullptr);
+    renamed.SetName("Shell");
+    world.Step(0.02);
+    EXPECT_EQ(trails.TrailOf(renamed), nullptr);
 }
 
 TEST_F(TrailsTest, BadSettingsAreRefused) {

@@ -31,6 +31,7 @@ namespace style = picture_style;
 namespace {
 
 constexpr double GUARD = 64.0;
+constexpr double LABEL_GAP = 3.0;
 constexpr double MAX_CIRCLE_PIXELS = 1.0e6;
 constexpr int MAX_GRID_LINES = 2000;
 constexpr const char* FONT = "DejaVu Sans";
@@ -362,7 +363,10 @@ class Painter {
         const TextSize size = Measure(cr_, text);
         const double x = p.x + 6.0;
         const double y = p.y - 5.0;
-        if (!Place({x - 1.0, y - size.ascent, x + size.width + 1.0, y + size.descent})) return;
+        // The reserved box keeps a gap to the next label, so that names do not run together.
+        if (!Place({x - LABEL_GAP, y - size.ascent - LABEL_GAP, x + size.width + LABEL_GAP,
+                    y + size.descent + LABEL_GAP}))
+            return;
         OutlinedText(cr_, x, y, text, s.color);
     }
 

@@ -22,6 +22,10 @@ inline constexpr Color NAME{0.82f, 0.86f, 0.92f, 1.0f};
 inline constexpr Color GIZMO_LEGEND{0.85f, 0.85f, 0.85f, 1.0f};
 inline constexpr Color DEBUG_LEGEND{0.55f, 0.95f, 0.55f, 1.0f};
 inline constexpr Color GUI_LEGEND{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color COLLIDER{0.55f, 0.85f, 0.45f, 1.0f};
+inline constexpr Color TRIGGER{0.85f, 0.5f, 1.0f, 1.0f};
+// Collider shapes are filled faintly under their outline.
+inline constexpr float COLLIDER_FILL_ALPHA = 0.14f;
 
 // Solid gizmos are filled at this share of their alpha, so that what lies
 // beneath them stays visible from above.
