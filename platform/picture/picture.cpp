@@ -68,6 +68,17 @@ std::string_view PicturePlaneName(PicturePlane plane) {
     return "Unknown";
 }
 
+std::string PictureFramePath(const std::string& path, std::uint64_t frame) {
+    char number[32];
+    std::snprintf(number, sizeof number, "-%06llu", static_cast<unsigned long long>(frame));
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    // A dot that starts the file name (".png") or sits in a folder name is no extension.
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (dot == std::string::npos || dot <= nameStart) return path + number;
+    return path.substr(0, dot) + number + path.substr(dot);
+}
+
 std::string CheckPictureOptions(const PictureOptions& o) {
     if (o.width < 1 || o.height < 1 || o.width > PictureOptions::MAX_SIZE ||
         o.height > PictureOptions::MAX_SIZE)

@@ -26,6 +26,11 @@ PictureResult RenderPicture(World& world, const PictureOptions& options, const s
 PictureResult RenderPictureToPng(World& world, const PictureOptions& options,
                                  std::vector<std::uint8_t>& png);
 
+// The file of one picture in a series (--picture-every): the frame number, six
+// digits at least, before the extension: "shots/battle.png" and frame 120 give
+// "shots/battle-000120.png"; a name without an extension gets it at the end.
+std::string PictureFramePath(const std::string& path, std::uint64_t frame);
+
 // Why the options cannot make a picture; empty when they can.
 std::string CheckPictureOptions(const PictureOptions& options);
 

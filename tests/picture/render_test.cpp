@@ -291,5 +291,21 @@ TEST_F(RenderTest, NamesThatAreNotTextStillRender) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
+TEST(PictureFramePath, FrameNumberGoesBeforeTheExtension) {
+    const struct {
+        const char* path;
+        std::uint64_t frame;
+        const char* expected;
+    } cases[] = {
+        {"shots/battle.png", 120, "shots/battle-000120.png"},
+        {"battle.png", 1234567, "battle-1234567.png"},
+        {"out", 5, "out-000005"},
+        {"shots.v2/out", 5, "shots.v2/out-000005"},
+        {"shots/.png", 7, "shots/.png-000007"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureFramePath(c.path, c.frame), c.expected) << c.path;
+}
+
 }  // namespace
 }  // namespace platform
