@@ -282,8 +282,8 @@ TEST_F(RenderTest, FarGeometryIsClippedNotWrapped) {
 }
 
 TEST_F(RenderTest, NamesThatAreNotTextStillRender) {
-    world.CreateEntity(std::string("bad \xff\xfe name\n", 15));
-    world.CreateEntity(std::string("cut \xe2\x82", 6));
+    world.CreateEntity("bad \xff\xfe name\n");
+    world.CreateEntity("cut \xe2\x82");
     PictureOptions options;
     options.width = 200;
     options.height = 100;

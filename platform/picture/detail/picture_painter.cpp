@@ -14,10 +14,12 @@
 #include "platform/picture/detail/picture_painter.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 
@@ -549,6 +551,21 @@ struct ContextDeleter {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
 
+// cairo and fontconfig keep their font caches for the life of the process; a
+// leak checker at exit reports them. Freeing them once
+// the program ends, when no picture can be in the making, keeps that report
+// for real leaks.
+void ReleaseFontCachesAtExit() {
+    static const bool registered = [] {
+        std::atexit([] {
+            cairo_debug_reset_static_data();
+            FcFini();
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
 }  // namespace
 
 double GridSpacing(double scale) {
@@ -611,6 +628,7 @@ std::string SanitizedText(std::string_view text) {
 bool PaintPicture(const PictureContent& content, const PictureView& view,
                   const PictureOptions& options, std::vector<std::uint8_t>& png,
                   std::string& error) {
+    ReleaseFontCachesAtExit();
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, view.width, view.height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
