@@ -111,9 +111,8 @@ PictureContent CollectPictureContent(World& world, const PictureOptions& options
     PictureCanvas& canvas = content.world;
     std::vector<PictureLegendEntry>& legend = content.legend;
 
-    if (const PictureLayers* layers = world.FindService<PictureLayers>())
-        for (const PictureLayer* layer : layers->DrawAll(canvas))
-            legend.push_back({layer->name, layer->legendColor});
+    for (const PictureLayer* layer : world.GetService<PictureLayers>().DrawAll(canvas))
+        legend.push_back({layer->name, layer->legendColor});
 
     if (options.drawGizmos) {
         GizmoRecorder& gizmos = world.GetService<GizmoRecorder>();
