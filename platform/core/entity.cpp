@@ -26,6 +26,7 @@ void Entity::SetLayer(int layer) {
         Log::Error(BAD_LAYER, this);
         return;
     }
+    if (layer_ != layer) ++layerChangeCount_;
     layer_ = layer;
 }
 

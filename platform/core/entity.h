@@ -37,6 +37,10 @@ class Entity final : public Object {
     int Layer() const { return layer_; }
     // 0 to 31; anything else is refused with a logged error.
     void SetLayer(int layer);
+    // Grows with every change of any entity's layer and is never cleared, so
+    // that a reader (the physics queries filter by layer) can tell in one
+    // comparison that no layer changed since it last looked.
+    static std::uint64_t LayerChangeCount() { return layerChangeCount_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -112,6 +116,7 @@ class Entity final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    inline static std::uint64_t layerChangeCount_ = 0;
 };
 
 }  // namespace platform

@@ -93,6 +93,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     return nullptr;
 }
 
+const PropertyInfo* TypeInfo::FindProperty(std::string_view propertyName) const {
+    for (const PropertyInfo& p : properties)
+        if (p.name == propertyName) return &p;
+    return nullptr;
+}
+
 const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) const {
     for (const OperationInfo& op : operations)
         if (op.name == operationName) return &op;

@@ -447,6 +447,29 @@ class TypeBuilder {
         return *this;
     }
 
+    // A read-only property, read through a const getter (traces and tools).
+    template <class Owner, class R>
+    TypeBuilder& Property(std::string name, R (Owner::*getter)() const) {
+        using Value = std::remove_cvref_t<R>;
+        PropertyInfo property;
+        property.name = std::move(name);
+        property.codec = &CodecFor<Value>();
+        property.write = [getter](const Object& owner, JsonWriter& writer,
+                                  const FieldWriteContext& context) {
+            const Owner* self = nullptr;
+            if constexpr (std::is_base_of_v<Object, Owner>) {
+                self = static_cast<const Owner*>(&owner);
+            } else {
+                self = dynamic_cast<const Owner*>(&owner);  // an interface's getter
+                if (self == nullptr) ThrowMissingReference(DemangledTypeName(typeid(Owner)));
+            }
+            const Value value = (self->*getter)();
+            CodecFor<Value>().Write(&value, writer, context);
+        };
+        Replace(info_.properties, std::move(property));
+        return *this;
+    }
+
   private:
     // A derived type may describe a field again (a new default); the last wins,
     // in the position of the first.
@@ -478,6 +501,10 @@ const TypeInfo& BuildTypeInfo() {
                       std::is_default_constructible_v<T>) {
             built->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
             built->hooks = Component::HooksOf<T>();
+        }
+        if constexpr (std::is_base_of_v<Object, T> && !std::is_base_of_v<Component, T> &&
+                      !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            built->createAsset = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
         }
         built->typeKey = TypeKeyOf<T>();
         if constexpr (Describable<T>) {

@@ -42,6 +42,8 @@ constexpr const void* TypeKeyOf() {
 
 struct TypeInfo;
 class FieldCodec;
+class FieldWriteContext;
+class JsonWriter;
 
 template <class T>
 concept Describable = requires(TypeBuilder& b) {
@@ -92,6 +94,17 @@ struct FieldInfo {
     std::function<void*(void*)> address;
 };
 
+// A read-only property for tools and traces (a turret's current state
+// identifier): read through a const getter, never set by content.
+struct PropertyInfo {
+    std::string name;
+    const FieldCodec* codec = nullptr;
+    // Writes the current value of `owner` (an object of the describing type or
+    // a subtype). The getter's errors (a missing reference) pass through.
+    std::function<void(const Object& owner, JsonWriter& writer, const FieldWriteContext& context)>
+        write;
+};
+
 struct OperationInfo {
     std::string name;
     // The type of the one argument, or null for an operation without arguments.
@@ -107,14 +120,20 @@ struct TypeInfo {
     bool isRecord = false;
     // Components only: a new default-constructed instance, its type key and hooks.
     std::function<std::unique_ptr<Component>()> create;
+    // Data assets (objects that are neither entities nor components, such as a
+    // target ordering strategy): a new default-constructed instance, so that
+    // content can make named assets by type name.
+    std::function<std::unique_ptr<Object>()> createAsset;
     const void* typeKey = nullptr;
     std::uint8_t hooks = 0;
     // Checks that an Object is of this type (or derives from it).
     std::function<bool(const Object&)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<PropertyInfo> properties;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
+    const PropertyInfo* FindProperty(std::string_view propertyName) const;
     const OperationInfo* FindOperation(std::string_view operationName) const;
 };
 

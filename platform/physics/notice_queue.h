@@ -29,15 +29,14 @@ enum class NoticeKind : std::uint8_t { TriggerEnter, TriggerLeave, CollisionEnte
 
 // Traits tell the queue which hooks a collider family calls:
 //   struct Traits {
-//       using Collider = ...;  using Collision = ...;   // Collision(receiver, other, pairData, flip)
-//       static void Enter(Component&, Collider& other);
-//       static void Leave(Component&, Collider& other);
-//       static void Collide(Component&, const Collision&);
-//       static Collision MakeCollision(Collider& receiver, Collider& other, const PairData&, bool flip);
+//       using Collider = ...;  using Collision = ...;   // Collision(receiver, other, pairData,
+//       flip) static void Enter(Component&, Collider& other); static void Leave(Component&,
+//       Collider& other); static void Collide(Component&, const Collision&); static Collision
+//       MakeCollision(Collider& receiver, Collider& other, const PairData&, bool flip);
 //   };
 template <class Traits, class PairData>
 class NoticeQueue {
-public:
+  public:
     using ColliderT = typename Traits::Collider;
 
     void TriggerEnter(ColliderT& a, ColliderT& b) { Push(NoticeKind::TriggerEnter, a, b, {}); }
@@ -68,7 +67,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Notice {
         NoticeKind kind;
         Ref<ColliderT> a;
@@ -94,9 +93,15 @@ private:
             if (c.Destroying()) continue;
             World::Guarded(c, [&] {
                 switch (n.kind) {
-                    case NoticeKind::TriggerEnter: Traits::Enter(c, other); break;
-                    case NoticeKind::TriggerLeave: Traits::Leave(c, other); break;
-                    case NoticeKind::CollisionEnter: Traits::Collide(c, *collision); break;
+                    case NoticeKind::TriggerEnter:
+                        Traits::Enter(c, other);
+                        break;
+                    case NoticeKind::TriggerLeave:
+                        Traits::Leave(c, other);
+                        break;
+                    case NoticeKind::CollisionEnter:
+                        Traits::Collide(c, *collision);
+                        break;
                 }
             });
         }

@@ -15,7 +15,12 @@ namespace platform {
 namespace {
 
 std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
+    std::string text;
+    text.reserve(path.size() + 2);
+    text += '\'';
+    text += path;
+    text += '\'';
+    return text;
 }
 
 std::string Reason(const std::string& path, int error) {
@@ -160,7 +165,7 @@ FileWriteResult WritableFiles::Write(std::string_view name, std::string_view byt
     if (!folder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (error) return FileWriteResult::Failure("'" + folder.string() + "': " + error.message());
+        if (error) return FileWriteResult::Failure(Quoted(folder.string()) + ": " + error.message());
     }
     return file_io::WriteAtomically(path, bytes);
 }

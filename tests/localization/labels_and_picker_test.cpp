@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "localization/demo_scene_language_options.h"
@@ -143,12 +144,19 @@ class PickerTest : public LanguageFixture {
     DemoScene_LanguageOptions& Picker() {
         return *world.FindObjectOfType<DemoScene_LanguageOptions>();
     }
-    std::string Shown() {
-        return world.Find("Language Options/Language Text")->GetComponent<platform::Text>()->text;
+    // The text of the label at `path`, or a marker (and a failure) when there is none.
+    std::string LabelAt(std::string_view path) {
+        platform::Entity* entity = world.Find(path);
+        const platform::Text* label =
+            entity != nullptr ? entity->GetComponent<platform::Text>() : nullptr;
+        if (label == nullptr) {
+            ADD_FAILURE() << "no label at " << path;
+            return "<no label>";
+        }
+        return label->text;
     }
-    std::string PlayLabel() {
-        return world.Find("Play Button")->GetComponent<platform::Text>()->text;
-    }
+    std::string Shown() { return LabelAt("Language Options/Language Text"); }
+    std::string PlayLabel() { return LabelAt("Play Button"); }
     void Press(const char* side) {
         world.Find(std::string("Language Options/") + side + " Button")
             ->GetComponent<platform::Button>()

@@ -45,14 +45,15 @@ struct Traits {
 };
 
 class NoticeQueueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal = &lines; }
     void TearDown() override { journal = nullptr; }
 
     FakeCollider& Make(const std::string& name, std::vector<std::string> labels) {
         Entity& e = world.CreateEntity(name);
         FakeCollider& c = e.AddComponent<FakeCollider>();
-        for (auto& label : labels) e.AddComponent<Listener>().label = label;
+        for (auto& label : labels)
+            e.AddComponent<Listener>().label = label;
         return c;
     }
 
@@ -69,8 +70,9 @@ TEST_F(NoticeQueueTest, BothSidesHearEveryNoticeInQueueOrderWithTheNormalTowards
     queue.CollisionEnter(a, b, 1.0f);
     queue.TriggerLeave(a, b);
     queue.Deliver();
-    EXPECT_EQ(lines, (std::vector<std::string>{"a1 enter b", "a2 enter b", "b1 enter a", "a1 hit+ b", "a2 hit+ b",
-                                               "b1 hit- a", "a1 leave b", "a2 leave b", "b1 leave a"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1 enter b", "a2 enter b", "b1 enter a",
+                                               "a1 hit+ b", "a2 hit+ b", "b1 hit- a", "a1 leave b",
+                                               "a2 leave b", "b1 leave a"}));
     EXPECT_TRUE(queue.Empty());
 }
 
@@ -78,7 +80,9 @@ TEST_F(NoticeQueueTest, DeadCollidersAndComponentsDestroyedMidBatchHearNothing) 
     FakeCollider& a = Make("a", {"a1"});
     FakeCollider& b = Make("b", {"b1", "b2"});
     FakeCollider& c = Make("c", {"c1"});
-    a.GetEntity().GetComponent<Listener>()->destroyOtherEntity = true;  // a1 destroys b when it hears it
+    Listener* a1 = a.GetEntity().GetComponent<Listener>();
+    ASSERT_NE(a1, nullptr);
+    a1->destroyOtherEntity = true;  // a1 destroys b when it hears it
     queue.TriggerEnter(a, b);
     queue.TriggerEnter(c, b);
     queue.TriggerEnter(a, c);

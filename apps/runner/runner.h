@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "apps/runner/runner_options.h"
+
+namespace platform {
+class World;
+}
+
+namespace runner {
+
+// Services that come from other parts of the runtime and plug in here once
+// they exist. An empty slot means the build does not have the service; asking
+// for it on the command line is then refused with a clear message.
+struct RunnerServices {
+    // Installs a scripted input timeline for the world; false with `error` set
+    // when the file can't be used.
+    std::function<bool(platform::World& world, const std::string& file, std::string& error)> input;
+    // Called after the start scene is loaded and after every frame, with the
+    // frame number; writes a picture when it decides to (`every` frames, and at
+    // the end). False with `error` set when a picture can't be written.
+    std::function<bool(platform::World& world, const std::string& file, std::int64_t every,
+                       std::int64_t frame, bool last, std::string& error)>
+        picture;
+
+    static RunnerServices& Current();
+};
+
+struct RunnerIo {
+    std::ostream& out;  // the summary, check's report
+    std::ostream& err;  // log lines, problems, the progress bar
+    // Shows the progress bar (a terminal).
+    bool progress = false;
+};
+
+// Exit codes.
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_CONTENT_ERRORS = 1;
+inline constexpr int EXIT_USAGE = 2;
+
+// Plays the project's scene as the options say; see runner_options.h.
+int Run(const RunnerOptions& options, RunnerIo& io);
+// Loads every scene and template of the project without running any game code
+// and reports every content error; EXIT_CONTENT_ERRORS when there is one.
+int Check(const RunnerOptions& options, RunnerIo& io);
+// Parses the arguments and runs the command.
+int Main(const std::vector<std::string>& args, RunnerIo& io);
+
+}  // namespace runner

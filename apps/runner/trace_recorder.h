@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/core/log.h"
+
+namespace platform {
+class World;
+struct Scene;
+}  // namespace platform
+
+namespace runner {
+
+// Writes a run's trace as JSON lines, one event a line, each with the frame
+// and the simulated time it happened in:
+//   {"frame":0,"time":0,"event":"scene","index":0,"name":"Battle"}
+//   {"frame":12,"time":0.2,"event":"log","level":"Info","text":"...","context":"Turret"}
+//   {"frame":12,"time":0.2,"event":"watch","watch":"Turret:Tower.state","value":"Idle"}
+//   {"frame":30,"time":0.5,"event":"watch","watch":"...","missing":"no entity 'Turret'"}
+// Nothing in it depends on the wall clock or on the process, so the same
+// project, seed and input give the same bytes.
+class TraceRecorder {
+  public:
+    // `out` may be null: then nothing is written.
+    TraceRecorder(const platform::World& world, std::ostream* out) : world_(world), out_(out) {}
+
+    void Log(const platform::LogRecord& record);
+    void SceneLoaded(const platform::Scene& scene);
+    // `value` is compact JSON; empty when the member can't be read (`why`).
+    void Watch(std::string_view watch, std::string_view value, std::string_view why);
+
+  private:
+    void Begin(std::string_view event);
+    void End();
+
+    const platform::World& world_;
+    std::ostream* out_;
+    std::string line_;
+};
+
+}  // namespace runner

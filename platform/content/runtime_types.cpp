@@ -1,0 +1,22 @@
+#include "platform/content/runtime_types.h"
+
+#include "platform/animation/animator.h"
+#include "platform/core/reflection.h"
+#include "platform/navigation/navigation_types.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/button.h"
+#include "platform/ui/distance_field_text.h"
+#include "platform/ui/text.h"
+
+namespace platform {
+
+void RegisterRuntimeTypes() {
+    RegisterRenderTypes();
+    RegisterNavigationTypes();
+    TypeRegistry::Register<Animator>();
+    TypeRegistry::Register<Text>();
+    TypeRegistry::Register<DistanceFieldText>();
+    TypeRegistry::Register<Button>();
+}
+
+}  // namespace platform

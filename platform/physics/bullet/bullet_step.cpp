@@ -1,0 +1,225 @@
+// The physics step: velocities in, Bullet's step, poses out, then the notices.
+//
+// Trigger pairs: each trigger's bounds are looked up in the broadphase tree;
+// every collider found there (a body's solids for a body) is tested exactly.
+// The overlapping pairs, sorted by the colliders' InstanceIds, are merged with
+// last step's: new ones enter, missing ones leave. A pair has one state per
+// step, so its enter always precedes its leave. Colliders that stop taking
+// part in physics (disabled, destroyed) are forgotten at once, without leave.
+//
+// Collision pairs: the points of Bullet's contact manifolds, mapped to collider
+// pairs. A pair enters when it has a point within CONTACT_DISTANCE and had not
+// entered before; it stays entered while its manifold keeps any point, so that
+// a resting contact that jitters across zero does not enter again.
+
+#include <algorithm>
+
+#include "platform/core/entity.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/physics/bullet/bullet_convert.h"
+#include "platform/physics/bullet/bullet_world.h"
+
+namespace platform::detail {
+namespace {
+
+constexpr const char* VELOCITY_ERROR =
+    "Rigidbody velocity must be finite; the last valid velocity is kept.";
+
+// A manifold point this close (or overlapping) counts as touching.
+constexpr float CONTACT_DISTANCE = 0.005f;
+
+// Collects what a trigger's bounds touch in the tree, a body's side as its solids.
+struct TriggerQuery final : btBroadphaseAabbCallback {
+    std::vector<ColliderProxy*>* found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == 0) {
+            found->push_back(static_cast<ColliderProxy*>(object->getUserPointer()));
+        } else {
+            const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+            found->insert(found->end(), body->solids.begin(), body->solids.end());
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void BulletWorld::Step(float seconds) {
+    Sync(true);
+    HandVelocities(seconds);
+    if (bulletBodies_ > 0 && seconds > 0.0f) dynamics_.stepSimulation(seconds, 0);
+    WriteBack(seconds);
+    FindTriggerPairs();
+    if (bulletBodies_ > 0) FindContacts();
+}
+
+void BulletWorld::HandVelocities(float /*seconds*/) {
+    for (auto& owned : bodies_) {
+        BodyProxy& b = *owned;
+        if (b.kinematic) continue;
+        Rigidbody& rb = *b.rigidbody;
+        if (!Finite(rb.velocity)) {
+            if (!b.velocityErrorLogged) Log::Error(VELOCITY_ERROR, &rb);
+            b.velocityErrorLogged = true;
+            rb.velocity = b.velocity;
+        } else {
+            b.velocityErrorLogged = false;
+        }
+        if (!Same(rb.velocity, b.velocity)) {
+            b.velocity = rb.velocity;
+            if (b.body) b.body->setLinearVelocity(ToBt(b.velocity));
+        }
+        b.velocityAtStep = b.velocity;
+    }
+}
+
+void BulletWorld::WriteBack(float seconds) {
+    bool moved = false;
+    const Vector3 gravity = Gravity();
+    for (auto& owned : bodies_) {
+        BodyProxy& b = *owned;
+        if (b.kinematic) {
+            b.velocityAtStep = b.body ? FromBt(b.body->getLinearVelocity()) : Vector3::Zero();
+            continue;
+        }
+        if (!b.poseValid) continue;
+        Vector3 position = b.pose.position;
+        Quaternion rotation = b.pose.rotation;
+        if (b.body) {
+            const btTransform& t = b.body->getWorldTransform();
+            position = FromBt(t.getOrigin());
+            rotation = FromBt(t.getRotation()).Normalized();
+            b.velocity = FromBt(b.body->getLinearVelocity());
+        } else {
+            // A body without solid colliders: the same semi-implicit step Bullet takes.
+            if (b.useGravity) b.velocity += gravity * seconds;
+            position += b.velocity * seconds;
+        }
+        b.rigidbody->velocity = b.velocity;
+        if (Same(position, b.pose.position) && Same(rotation, b.pose.rotation)) continue;
+        if (!Placeable(Pose{position, rotation, b.pose.scale})) continue;
+        b.transform->SetPositionAndRotation(position, rotation);
+        b.pose.position = b.transform->Position();
+        b.pose.rotation = b.transform->Rotation();
+        moved = true;
+    }
+    if (moved) {
+        // Everything that moved with the bodies (their triggers, child
+        // entities) is placed before the trigger pass looks.
+        for (auto& owned : bodies_) {
+            BodyProxy& b = *owned;
+            if (b.kinematic || !b.poseValid) continue;
+            if (b.body) dynamics_.updateSingleAabb(b.body.get());
+            PlaceSolids(b);
+        }
+        SyncColliders();
+    }
+    seenChangeCount_ = Transform::ChangeCount();
+}
+
+void BulletWorld::FindTriggerPairs() {
+    foundPairs_.clear();
+    TriggerQuery query;
+    query.found = &candidates_;
+    for (ColliderProxy* each : triggers_) {
+        ColliderProxy& trigger = *each;
+        if (!trigger.inPhysics || !trigger.params.isTrigger) continue;
+        candidates_.clear();
+        Vector3 min;
+        Vector3 max;
+        trigger.world.Bounds(min, max);
+        broadphase_.aabbTest(ToBt(min), ToBt(max), query);
+        for (ColliderProxy* other : candidates_) {
+            if (!other->inPhysics || other->entity == trigger.entity) continue;
+            // Two triggers find each other: the older one keeps the pair.
+            if (other->params.isTrigger && other->instanceId < trigger.instanceId) continue;
+            if (ShapesOverlap(trigger.world, other->world))
+                foundPairs_.push_back(MakePair(&trigger, other));
+        }
+    }
+    std::sort(foundPairs_.begin(), foundPairs_.end());
+    // Merge with last step's pairs, in key order.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < foundPairs_.size() || j < triggerPairs_.size()) {
+        if (j == triggerPairs_.size() ||
+            (i < foundPairs_.size() && foundPairs_[i] < triggerPairs_[j])) {
+            notices_.TriggerEnter(*foundPairs_[i].a->collider, *foundPairs_[i].b->collider);
+            ++i;
+        } else if (i == foundPairs_.size() || triggerPairs_[j] < foundPairs_[i]) {
+            notices_.TriggerLeave(*triggerPairs_[j].a->collider, *triggerPairs_[j].b->collider);
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    triggerPairs_.swap(foundPairs_);
+}
+
+ColliderProxy* BulletWorld::ColliderAt(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == 0) return static_cast<ColliderProxy*>(object->getUserPointer());
+    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+    if (body->solids.empty()) return nullptr;
+    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= body->solids.size())
+        return body->solids.front();
+    return body->solids[static_cast<std::size_t>(childIndex)];
+}
+
+void BulletWorld::FindContacts() {
+    contactRecords_.clear();
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
+        const int count = manifold->getNumContacts();
+        for (int k = 0; k < count; ++k) {
+            const btManifoldPoint& point = manifold->getContactPoint(k);
+            ColliderProxy* c0 = ColliderAt(manifold->getBody0(), point.m_index0);
+            ColliderProxy* c1 = ColliderAt(manifold->getBody1(), point.m_index1);
+            if (c0 == nullptr || c1 == nullptr || c0->entity == c1->entity) continue;
+            const ColliderPair pair = MakePair(c0, c1);
+            // Bullet's normal points from body 1 towards body 0.
+            Vector3 normal = FromBt(point.m_normalWorldOnB);
+            if (pair.a != c0) normal = -normal;
+            const Vector3 where =
+                (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
+            contactRecords_.push_back({pair, ContactPoint{where, normal, point.getDistance()}});
+        }
+    }
+    std::stable_sort(
+        contactRecords_.begin(), contactRecords_.end(),
+        [](const ContactRecord& x, const ContactRecord& y) { return x.pair < y.pair; });
+    stillTouching_.clear();
+    for (std::size_t first = 0; first < contactRecords_.size();) {
+        std::size_t last = first;
+        bool touching = false;
+        while (last < contactRecords_.size() &&
+               contactRecords_[last].pair == contactRecords_[first].pair) {
+            touching = touching || contactRecords_[last].point.separation <= CONTACT_DISTANCE;
+            ++last;
+        }
+        const ColliderPair& pair = contactRecords_[first].pair;
+        const bool entered = std::binary_search(touching_.begin(), touching_.end(), pair);
+        if (entered) {
+            stillTouching_.push_back(pair);
+        } else if (touching) {
+            ContactData data;
+            for (std::size_t k = first; k < last; ++k)
+                if (contactRecords_[k].point.separation <= CONTACT_DISTANCE)
+                    data.contacts.push_back(contactRecords_[k].point);
+            const auto velocityOf = [](const ColliderProxy* p) {
+                return p->body != nullptr ? p->body->velocityAtStep : Vector3::Zero();
+            };
+            data.velocityA = velocityOf(pair.a);
+            data.velocityB = velocityOf(pair.b);
+            notices_.CollisionEnter(*pair.a->collider, *pair.b->collider, std::move(data));
+            stillTouching_.push_back(pair);
+        }
+        first = last;
+    }
+    touching_.swap(stillTouching_);
+}
+
+}  // namespace platform::detail

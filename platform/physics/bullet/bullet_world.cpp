@@ -1,0 +1,563 @@
+#include "platform/physics/bullet/bullet_world.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/entity.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/bullet/bullet_convert.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace platform::detail {
+namespace {
+
+constexpr const char* SPHERE_RADIUS_ERROR =
+    "SphereCollider radius must be a finite number above 0; the collider is left out of physics "
+    "until it is mended.";
+constexpr const char* BOX_SIZE_ERROR =
+    "BoxCollider size must have finite sides above 0; the collider is left out of physics until "
+    "it is mended.";
+constexpr const char* CENTER_ERROR =
+    "Collider center must be finite; the collider is left out of physics until it is mended.";
+constexpr const char* COLLIDER_POSE_ERROR =
+    "Collider transform is not finite; the collider is left out of physics until it is moved to "
+    "a finite place.";
+constexpr const char* BODY_POSE_ERROR =
+    "Rigidbody transform is not finite; the body is left out of physics until it is moved to a "
+    "finite place.";
+constexpr const char* MASS_ERROR = "Rigidbody mass must be a finite number above 0; 1 is used.";
+constexpr const char* SECOND_BODY_ERROR =
+    "An entity can have one Rigidbody only; this one is left out of physics.";
+
+// Bullet keeps a collision margin inside box shapes; a box thinner than twice
+// the default keeps a proportionally smaller one.
+constexpr float BOX_MARGIN = 0.04f;
+
+int LayerBit(int layer) {
+    return static_cast<int>(1u << static_cast<unsigned>(layer & 31));
+}
+
+Pose ReadPose(const Transform& t) {
+    return {t.Position(), t.Rotation(), t.LossyScale()};
+}
+
+bool SamePlace(const Pose& a, const Pose& b) {
+    return Same(a.position, b.position) && Same(a.rotation, b.rotation);
+}
+
+ShapeParams ReadParams(const Collider& c) {
+    ShapeParams p;
+    p.kind = c.Shape();
+    if (p.kind == ColliderShape::Sphere) {
+        p.extent = {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f};
+    } else {
+        p.extent = static_cast<const BoxCollider&>(c).size;
+    }
+    p.center = c.center;
+    p.isTrigger = c.isTrigger;
+    return p;
+}
+
+bool SameParams(const ShapeParams& a, const ShapeParams& b) {
+    return a.kind == b.kind && Same(a.extent, b.extent) && Same(a.center, b.center) &&
+           a.isTrigger == b.isTrigger;
+}
+
+// The world shape of the collider at `pose` (its transform's, or its body's).
+WorldShape ComputeWorld(const ShapeParams& s, const Pose& pose) {
+    const Vector3 center = pose.position + pose.rotation * Vector3::Scale(s.center, pose.scale);
+    if (s.kind == ColliderShape::Sphere)
+        return WorldShape::Sphere(center, s.extent.x * MaxAbs(pose.scale));
+    return WorldShape::Box(center, pose.rotation, Vector3::Scale(Abs(pose.scale), s.extent) * 0.5f);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& w) {
+    if (w.kind == ColliderShape::Sphere) return std::make_unique<btSphereShape>(w.radius);
+    auto box = std::make_unique<btBoxShape>(ToBt(w.halfExtents));
+    const float thinnest =
+        Mathf::Min(w.halfExtents.x, Mathf::Min(w.halfExtents.y, w.halfExtents.z));
+    box->setMargin(Mathf::Min(BOX_MARGIN, thinnest * 0.5f));
+    return box;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void BulletWorld::Tune(btDbvtBroadphase& broadphase) {
+    // A move only updates the tree (pairs are searched by Bullet's step, tree
+    // against tree, instead of at every move); a moving leaf is enlarged along
+    // its motion by twice its own half size, so that steady motion rarely
+    // touches the tree (measured: 1 updates the tree too often, 4 and more make
+    // Bullet's own pairs of dynamic bodies fat).
+    broadphase.m_deferedcollide = true;
+    broadphase.m_prediction = 2.0f;
+}
+
+BulletWorld::BulletWorld(World& world)
+    : world_(world),
+      dispatcher_(&configuration_),
+      dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
+    Tune(broadphase_);
+    // Static colliders and triggers are moved by us (only when they moved);
+    // Bullet updates the bounds of the bodies it moves itself.
+    dynamics_.setForceUpdateAllAabbs(false);
+    dynamics_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+}
+
+BulletWorld::~BulletWorld() {
+    for (auto& body : bodies_)
+        RemoveBody(*body);
+    for (auto& proxy : colliders_)
+        RemoveObject(*proxy);
+}
+
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    const int masks = a->getBroadphaseHandle()->m_collisionFilterMask |
+                      b->getBroadphaseHandle()->m_collisionFilterMask;
+    if ((masks & TRIGGER_BIT) != 0) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+}
+
+Collision NoticeTraits::MakeCollision(Collider& receiver, Collider& other, const ContactData& data,
+                                      bool flip) {
+    Collision c;
+    c.collider = Ref<Collider>(other);
+    c.ownCollider = Ref<Collider>(receiver);
+    c.transform = Ref<Transform>(other.GetTransform());
+    c.rigidbody = Ref<Rigidbody>(other.AttachedRigidbody());
+    c.contacts = data.contacts;
+    if (flip) {
+        for (ContactPoint& p : c.contacts)
+            p.normal = -p.normal;
+    }
+    c.relativeVelocity = flip ? data.velocityA - data.velocityB : data.velocityB - data.velocityA;
+    return c;
+}
+
+Vector3 BulletWorld::Gravity() const {
+    return FromBt(dynamics_.getGravity());
+}
+
+void BulletWorld::SetGravity(const Vector3& gravity) {
+    dynamics_.setGravity(ToBt(gravity));
+}
+
+std::size_t BulletWorld::ColliderCount() const {
+    return static_cast<std::size_t>(std::count_if(colliders_.begin(), colliders_.end(),
+                                                  [](const auto& p) { return p->inPhysics; }));
+}
+
+std::size_t BulletWorld::BodyCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->poseValid; }));
+}
+
+// ---------------------------------------------------------------- registration
+
+BodyProxy* BulletWorld::BodyOf(const Entity& entity) const {
+    for (Rigidbody* rb : entity.GetComponents<Rigidbody>())
+        if (rb->proxy_ != nullptr) return rb->proxy_;
+    return nullptr;
+}
+
+void BulletWorld::Register(Collider& collider) {
+    if (collider.proxy_ != nullptr) return;
+    auto owned = std::make_unique<ColliderProxy>();
+    ColliderProxy& p = *owned;
+    p.collider = &collider;
+    p.entity = &collider.GetEntity();
+    p.transform = &collider.GetTransform();
+    p.instanceId = collider.InstanceId();
+    p.layer = p.entity->Layer();
+    p.params = ReadParams(collider);
+    p.index = colliders_.size();
+    p.body = BodyOf(*p.entity);
+    if (p.body != nullptr) {
+        p.body->colliders.push_back(&p);
+        if (p.IsSolid()) p.body->needsBuild = true;
+    }
+    collider.proxy_ = &p;
+    colliders_.push_back(std::move(owned));
+    dirty_ = true;
+}
+
+void BulletWorld::Unregister(Collider& collider) {
+    ColliderProxy* p = collider.proxy_;
+    if (p == nullptr) return;
+    ForgetPairs(p);
+    if (p->body != nullptr) {
+        // The compound refers to the solid's shape: take the body out before the shape goes.
+        if (p->IsSolid()) {
+            RemoveBody(*p->body);
+            p->body->needsBuild = true;
+        }
+        std::erase(p->body->colliders, p);
+        std::erase(p->body->solids, p);
+    }
+    RemoveObject(*p);
+    const std::size_t index = p->index;
+    collider.proxy_ = nullptr;
+    if (index + 1 != colliders_.size()) {
+        colliders_[index] = std::move(colliders_.back());
+        colliders_[index]->index = index;
+    }
+    colliders_.pop_back();
+    dirty_ = true;
+}
+
+void BulletWorld::Register(Rigidbody& rigidbody) {
+    if (rigidbody.proxy_ != nullptr) return;
+    Entity& entity = rigidbody.GetEntity();
+    if (BodyOf(entity) != nullptr) {
+        Log::Error(SECOND_BODY_ERROR, &rigidbody);
+        return;
+    }
+    auto owned = std::make_unique<BodyProxy>();
+    BodyProxy& b = *owned;
+    b.rigidbody = &rigidbody;
+    b.entity = &entity;
+    b.transform = &entity.GetTransform();
+    b.kinematic = rigidbody.isKinematic;
+    b.useGravity = rigidbody.useGravity;
+    b.massSetting = rigidbody.mass;
+    b.velocity = Finite(rigidbody.velocity) ? rigidbody.velocity : Vector3::Zero();
+    b.index = bodies_.size();
+    for (Collider* c : entity.GetComponents<Collider>()) {
+        ColliderProxy* p = c->proxy_;
+        if (p == nullptr) continue;
+        p->body = &b;
+        b.colliders.push_back(p);
+        if (p->IsSolid()) RemoveObject(*p);
+        p->needsBuild = true;
+    }
+    rigidbody.proxy_ = &b;
+    bodies_.push_back(std::move(owned));
+    dirty_ = true;
+}
+
+void BulletWorld::Unregister(Rigidbody& rigidbody) {
+    BodyProxy* b = rigidbody.proxy_;
+    if (b == nullptr) return;
+    RemoveBody(*b);
+    for (ColliderProxy* p : b->colliders) {
+        p->body = nullptr;
+        p->needsBuild = true;
+    }
+    const std::size_t index = b->index;
+    rigidbody.proxy_ = nullptr;
+    if (index + 1 != bodies_.size()) {
+        bodies_[index] = std::move(bodies_.back());
+        bodies_[index]->index = index;
+    }
+    bodies_.pop_back();
+    dirty_ = true;
+}
+
+void BulletWorld::ForgetPairs(ColliderProxy* proxy) {
+    const auto involves = [proxy](const ColliderPair& pair) {
+        return pair.a == proxy || pair.b == proxy;
+    };
+    std::erase_if(triggerPairs_, involves);
+    std::erase_if(touching_, involves);
+    std::erase(triggers_, proxy);
+}
+
+BulletWorld::ColliderPair BulletWorld::MakePair(ColliderProxy* x, ColliderProxy* y) {
+    if (y->instanceId < x->instanceId) std::swap(x, y);
+    return {x->instanceId, y->instanceId, x, y};
+}
+
+// ---------------------------------------------------------------- sync
+
+void BulletWorld::Sync(bool always) {
+    const std::uint64_t changes = Transform::ChangeCount();
+    const std::uint64_t layerChanges = Entity::LayerChangeCount();
+    if (!always && !dirty_ && changes == seenChangeCount_ && layerChanges == seenLayerChanges_)
+        return;
+    SyncColliders();
+    for (auto& body : bodies_)
+        SyncBody(*body);
+    seenChangeCount_ = changes;
+    seenLayerChanges_ = layerChanges;
+    dirty_ = false;
+}
+
+void BulletWorld::SyncColliders() {
+    triggers_.clear();
+    for (auto& owned : colliders_) {
+        ColliderProxy& p = *owned;
+        SyncCollider(p);
+        if (p.inPhysics && p.params.isTrigger) triggers_.push_back(&p);
+    }
+}
+
+int BulletWorld::MaskOf(const ColliderProxy& proxy) const {
+    return QUERY_BIT | (proxy.params.isTrigger ? TRIGGER_BIT : 0);
+}
+
+int BulletWorld::MaskOf(const BodyProxy& body) const {
+    return QUERY_BIT | (body.kinematic ? 0 : DYNAMIC_BIT);
+}
+
+void BulletWorld::SyncCollider(ColliderProxy& p) {
+    const ShapeParams params = ReadParams(*p.collider);
+    const int layer = p.entity->Layer();
+    if (layer != p.layer) {
+        p.layer = layer;
+        if (p.objectInWorld)
+            p.object->getBroadphaseHandle()->m_collisionFilterGroup = LayerBit(layer);
+    }
+    if (!SameParams(params, p.params)) {
+        // The body's compound refers to this solid's shape: take the body out
+        // before the shape is rebuilt.
+        if (p.IsSolid()) {
+            RemoveBody(*p.body);
+            p.body->needsBuild = true;
+        }
+        p.params = params;
+        if (p.IsSolid()) p.body->needsBuild = true;
+        p.needsBuild = true;
+    }
+    if (p.IsSolid()) {
+        // Solids move with their body; the body's pass builds them.
+        if (p.objectInWorld) RemoveObject(p);
+        p.needsBuild = false;
+        return;
+    }
+    const Pose pose = ReadPose(*p.transform);
+    if (p.needsBuild || !Same(pose.scale, p.pose.scale) || !p.inPhysics) {
+        // A collider left out of physics is looked at again on every pass, so
+        // that a mended value brings it back.
+        if (!p.needsBuild && !p.inPhysics && SamePlace(pose, p.pose) &&
+            Same(pose.scale, p.pose.scale))
+            return;
+        p.pose = pose;
+        BuildCollider(p);
+        return;
+    }
+    if (!SamePlace(pose, p.pose)) {
+        p.pose = pose;
+        PlaceCollider(p);
+    }
+}
+
+bool BulletWorld::ValidShape(ColliderProxy& p, const Vector3& scale) {
+    const ShapeParams& s = p.params;
+    const char* error = nullptr;
+    if (!Placeable(s.center)) {
+        error = CENTER_ERROR;
+    } else if (s.kind == ColliderShape::Sphere) {
+        if (!(s.extent.x > 0.0f) || !std::isfinite(s.extent.x)) error = SPHERE_RADIUS_ERROR;
+    } else if (!(s.extent.x > 0.0f && s.extent.y > 0.0f && s.extent.z > 0.0f) ||
+               !Finite(s.extent)) {
+        error = BOX_SIZE_ERROR;
+    }
+    if (error != nullptr) {
+        if (!p.shapeErrorLogged) Log::Error(error, p.collider);
+        p.shapeErrorLogged = true;
+        return false;
+    }
+    p.shapeErrorLogged = false;
+    // A zero scale (something shrunk away) leaves the collider out quietly.
+    const WorldShape w = ComputeWorld(s, Pose{Vector3::Zero(), Quaternion::Identity(), scale});
+    if (w.kind == ColliderShape::Sphere) return w.radius > 0.0f && std::isfinite(w.radius);
+    return w.halfExtents.x > 0.0f && w.halfExtents.y > 0.0f && w.halfExtents.z > 0.0f &&
+           Placeable(w.halfExtents);
+}
+
+void BulletWorld::BuildCollider(ColliderProxy& p) {
+    RemoveObject(p);
+    p.needsBuild = false;
+    if (!Placeable(p.pose)) {
+        if (!p.poseErrorLogged) Log::Error(COLLIDER_POSE_ERROR, p.collider);
+        p.poseErrorLogged = true;
+        return;
+    }
+    p.poseErrorLogged = false;
+    if (!ValidShape(p, p.pose.scale)) return;
+    p.world = ComputeWorld(p.params, p.pose);
+    p.shape = MakeShape(p.world);
+    if (!p.object) {
+        p.object = std::make_unique<btCollisionObject>();
+        p.object->setUserPointer(&p);
+        p.object->setUserIndex(0);
+    }
+    btCollisionObject& o = *p.object;
+    o.setCollisionShape(p.shape.get());
+    o.setWorldTransform(ToBt(p.world.center, p.pose.rotation));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (p.params.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    // Not simulated: Bullet neither moves these nor refreshes their bounds.
+    o.forceActivationState(DISABLE_SIMULATION);
+    dynamics_.addCollisionObject(&o, LayerBit(p.layer), MaskOf(p));
+    p.objectInWorld = true;
+    p.inPhysics = true;
+}
+
+void BulletWorld::PlaceCollider(ColliderProxy& p) {
+    if (!p.inPhysics || !Placeable(p.pose)) {
+        BuildCollider(p);
+        return;
+    }
+    p.world = ComputeWorld(p.params, p.pose);
+    p.object->setWorldTransform(ToBt(p.world.center, p.pose.rotation));
+    Vector3 min;
+    Vector3 max;
+    p.world.Bounds(min, max);
+    broadphase_.setAabb(p.object->getBroadphaseHandle(), ToBt(min), ToBt(max), &dispatcher_);
+}
+
+void BulletWorld::RemoveObject(ColliderProxy& p) {
+    if (p.objectInWorld) dynamics_.removeCollisionObject(p.object.get());
+    p.objectInWorld = false;
+    if (!p.IsSolid()) p.inPhysics = false;
+}
+
+void BulletWorld::SyncBody(BodyProxy& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    if (rb.isKinematic != b.kinematic) {
+        b.kinematic = rb.isKinematic;
+        b.needsBuild = true;
+    }
+    const bool sameMass =
+        rb.mass == b.massSetting || (std::isnan(rb.mass) && std::isnan(b.massSetting));
+    if (rb.useGravity != b.useGravity || !sameMass) {
+        b.useGravity = rb.useGravity;
+        b.massSetting = rb.mass;
+        ApplyMass(b);
+    }
+    const int layer = b.entity->Layer();
+    if (b.body && b.body->getBroadphaseHandle() != nullptr)
+        b.body->getBroadphaseHandle()->m_collisionFilterGroup = LayerBit(layer);
+    const Pose pose = ReadPose(*b.transform);
+    if (b.needsBuild || !Same(pose.scale, b.pose.scale) ||
+        (!b.poseValid && !SamePlace(pose, b.pose))) {
+        b.pose = pose;
+        BuildBody(b);
+        return;
+    }
+    if (SamePlace(pose, b.pose)) return;
+    b.pose = pose;
+    if (!Placeable(pose)) {
+        BuildBody(b);
+        return;
+    }
+    if (b.body) {
+        // A teleport: the body is placed where its transform was put.
+        const btTransform t = ToBt(pose.position, pose.rotation);
+        b.body->setWorldTransform(t);
+        b.motion.target = t;
+        if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
+        dynamics_.updateSingleAabb(b.body.get());
+    }
+    PlaceSolids(b);
+}
+
+void BulletWorld::ApplyMass(BodyProxy& b) {
+    const bool validMass = b.massSetting > 0.0f && std::isfinite(b.massSetting);
+    if (!validMass && !b.kinematic) {
+        if (!b.massErrorLogged) Log::Error(MASS_ERROR, b.rigidbody);
+        b.massErrorLogged = true;
+    } else {
+        b.massErrorLogged = false;
+    }
+    b.mass = validMass ? b.massSetting : 1.0f;
+    if (!b.body || b.kinematic) return;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    b.compound->calculateLocalInertia(b.mass, inertia);
+    b.body->setMassProps(b.mass, inertia);
+    b.body->updateInertiaTensor();
+    if (b.useGravity) {
+        b.body->setFlags(b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(dynamics_.getGravity());
+    } else {
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+}
+
+void BulletWorld::BuildBody(BodyProxy& b) {
+    RemoveBody(b);
+    b.needsBuild = false;
+    b.solids.clear();
+    b.poseValid = Placeable(b.pose);
+    if (!b.poseValid) {
+        if (!b.poseErrorLogged) Log::Error(BODY_POSE_ERROR, b.rigidbody);
+        b.poseErrorLogged = true;
+        for (ColliderProxy* p : b.colliders)
+            if (p->IsSolid()) p->inPhysics = false;
+        return;
+    }
+    b.poseErrorLogged = false;
+    for (ColliderProxy* p : b.colliders) {
+        if (!p->IsSolid()) continue;
+        p->needsBuild = false;
+        p->inPhysics = false;
+        if (!ValidShape(*p, b.pose.scale)) continue;
+        p->shape = MakeShape(
+            ComputeWorld(p->params, Pose{Vector3::Zero(), Quaternion::Identity(), b.pose.scale}));
+        b.solids.push_back(p);
+    }
+    ApplyMass(b);
+    if (!b.solids.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+        for (ColliderProxy* p : b.solids) {
+            const btTransform local(btQuaternion::getIdentity(),
+                                    ToBt(Vector3::Scale(p->params.center, b.pose.scale)));
+            b.compound->addChildShape(local, p->shape.get());
+        }
+        const float mass = b.kinematic ? 0.0f : b.mass;
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (!b.kinematic) b.compound->calculateLocalInertia(mass, inertia);
+        const btTransform start = ToBt(b.pose.position, b.pose.rotation);
+        b.motion.target = start;
+        btRigidBody::btRigidBodyConstructionInfo info(mass, b.kinematic ? &b.motion : nullptr,
+                                                      b.compound.get(), inertia);
+        info.m_startWorldTransform = start;
+        b.body = std::make_unique<btRigidBody>(info);
+        btRigidBody& body = *b.body;
+        body.setUserPointer(&b);
+        body.setUserIndex(1);
+        if (b.kinematic) {
+            body.setCollisionFlags(body.getCollisionFlags() |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            body.setLinearVelocity(ToBt(b.velocity));
+        }
+        // Sleeping would need every change of velocity or place to wake the body.
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        if (!b.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        dynamics_.addRigidBody(&body, LayerBit(b.entity->Layer()), MaskOf(b));
+        if (!b.useGravity) body.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+        ++bulletBodies_;
+    }
+    PlaceSolids(b);
+}
+
+void BulletWorld::RemoveBody(BodyProxy& b) {
+    if (b.body) {
+        dynamics_.removeRigidBody(b.body.get());
+        b.body.reset();
+        --bulletBodies_;
+    }
+    b.compound.reset();
+    // A former solid may have become a trigger with an object of its own.
+    for (ColliderProxy* p : b.solids)
+        if (p->IsSolid()) p->inPhysics = false;
+    b.solids.clear();
+}
+
+void BulletWorld::PlaceSolids(BodyProxy& b) {
+    for (ColliderProxy* p : b.solids) {
+        p->world = ComputeWorld(p->params, b.pose);
+        p->inPhysics = true;
+    }
+}
+
+}  // namespace platform::detail

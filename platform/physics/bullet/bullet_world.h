@@ -1,0 +1,297 @@
+#pragma once
+// The Bullet side of Physics. Only our .cpp files (and the benchmark that
+// compares with bare Bullet) include this header.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+#include "platform/physics/bullet/bullet_convert.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/detail/world_shape.h"
+#include "platform/physics/notice_queue.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+class Entity;
+class Transform;
+class World;
+
+namespace detail {
+
+struct BodyProxy;
+
+// Broadphase filter data. A proxy's group is the bit of its entity's layer, so
+// that the rays and overlaps filter by layer mask inside the tree walk. Its
+// mask carries what it is: every proxy has QUERY_BIT; triggers and dynamic
+// bodies have theirs. Bullet keeps a broadphase pair only when one side is a
+// dynamic body and neither is a trigger: the trigger pass finds its own pairs,
+// and two colliders that are neither can never notify.
+inline constexpr int QUERY_BIT = 1;
+inline constexpr int TRIGGER_BIT = 2;
+inline constexpr int DYNAMIC_BIT = 4;
+
+// A world pose as the physics reads it from a transform.
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+};
+
+inline bool Placeable(const Pose& pose) {
+    return Placeable(pose.position) && Finite(pose.rotation) && Placeable(pose.scale);
+}
+
+// The designer values of a collider's shape as last handed to Bullet.
+struct ShapeParams {
+    ColliderShape kind = ColliderShape::Sphere;
+    Vector3 extent;  // (radius, 0, 0) for a sphere, the size for a box
+    Vector3 center;
+    bool isTrigger = false;
+};
+
+// A collider in the physics world. Without an enabled rigid body on its entity,
+// or as a trigger, it owns a collision object of its own that follows its
+// transform; otherwise it is a child of the body's compound shape (a "solid").
+// `inPhysics` is false while its shape or pose cannot be handed to Bullet.
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    Entity* entity = nullptr;
+    Transform* transform = nullptr;
+    std::uint64_t instanceId = 0;
+    BodyProxy* body = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object, while not a solid
+    bool objectInWorld = false;
+    std::size_t index = 0;  // in BulletWorld::colliders_
+
+    ShapeParams params;
+    Pose pose;  // of the transform, for colliders with an own object
+    int layer = 0;
+    WorldShape world;
+    bool inPhysics = false;
+    bool needsBuild = true;
+    bool shapeErrorLogged = false;
+    bool poseErrorLogged = false;
+
+    bool IsSolid() const { return body != nullptr && !params.isTrigger; }
+};
+
+// Hands a kinematic body's target pose to Bullet, which works out its velocity.
+class KinematicMotionState final : public btMotionState {
+  public:
+    void getWorldTransform(btTransform& out) const override { out = target; }
+    void setWorldTransform(const btTransform&) override {}
+    btTransform target = btTransform::getIdentity();
+};
+
+// A Rigidbody in the physics world. `body` is null while the body has no solid
+// collider (it then moves by its own integration) or no valid pose.
+struct BodyProxy {
+    Rigidbody* rigidbody = nullptr;
+    Entity* entity = nullptr;
+    Transform* transform = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    KinematicMotionState motion;
+    std::vector<ColliderProxy*> colliders;  // every registered collider of the entity
+    std::vector<ColliderProxy*> solids;     // the compound's children, in child order
+    std::size_t index = 0;                  // in BulletWorld::bodies_
+
+    Pose pose;
+    bool kinematic = false;
+    bool useGravity = true;
+    float mass = 1.0f;  // as handed to Bullet (a bad setting is replaced by 1)
+    float massSetting = 1.0f;
+    Vector3 velocity;        // as last handed to or read from Bullet
+    Vector3 velocityAtStep;  // at the start of the current step
+    bool poseValid = true;
+    bool needsBuild = true;
+    bool poseErrorLogged = false;
+    bool massErrorLogged = false;
+    bool velocityErrorLogged = false;
+};
+
+// What a collision notice carries for the pair (a, b): contacts with normals
+// pointing towards a, and both sides' velocities as they met.
+struct ContactData {
+    std::vector<ContactPoint> contacts;
+    Vector3 velocityA;
+    Vector3 velocityB;
+};
+
+struct NoticeTraits {
+    using Collider = platform::Collider;
+    using Collision = platform::Collision;
+    static void Enter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
+    static void Leave(Component& c, Collider& other) { c.OnTriggerLeave(other); }
+    static void Collide(Component& c, const Collision& collision) { c.OnCollisionEnter(collision); }
+    static Collision MakeCollision(Collider& receiver, Collider& other, const ContactData& data,
+                                   bool flip);
+};
+
+// Leaves trigger pairs out of Bullet's contact work: the trigger pass decides them.
+class Dispatcher final : public btCollisionDispatcher {
+  public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+// Keeps only the broadphase pairs Bullet's contact work needs (see QUERY_BIT).
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        const int masks = a->m_collisionFilterMask | b->m_collisionFilterMask;
+        return (masks & DYNAMIC_BIT) != 0 && (masks & TRIGGER_BIT) == 0;
+    }
+};
+
+// Converts the world's transforms to Bullet objects and back, runs the step and
+// the queries, and works out trigger and collision notices.
+//
+// Change tracking: every proxy keeps the transform values and designer fields
+// it last handed to Bullet and is compared with them before each step and
+// before a query; only what differs is handed over again
+// (Transform::HasChanged is not used: other readers may clear it). A query
+// skips the comparison pass altogether when no transform and no entity layer
+// in the process changed since the last pass (Transform::ChangeCount,
+// Entity::LayerChangeCount) and no collider or body was marked changed.
+//
+// Broadphase: one dynamic-tree broadphase with deferred pair search (a move
+// only updates the tree; pairs are searched by Bullet's step, tree against
+// tree) and velocity prediction (a moving leaf is enlarged along its motion,
+// so that steady motion rarely touches the tree). Without dynamic bodies
+// Bullet's pair search does not run at all.
+//
+// Queries walk the broadphase tree with the layer mask and test the shapes
+// exactly (our own ray and overlap tests: Bullet's convex ray cast is off by up
+// to 1e-2 near a sphere's rim).
+//
+// Triggers are Bullet collision objects that Bullet never collides: each step
+// asks the broadphase tree what each trigger's bounds touch, tests the shapes
+// exactly and compares the result with the previous step's pairs (enter and
+// leave). The cost follows the number of triggers and of their overlapping
+// pairs, not triggers x colliders, and no pair search runs between colliders
+// that can never notify. Collisions come from Bullet's contact manifolds
+// between non-trigger colliders where one side is a dynamic body.
+class BulletWorld {
+  public:
+    explicit BulletWorld(World& world);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    // ---- registration (from the components' enable and disable hooks) ----
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& rigidbody);
+    void Unregister(Rigidbody& rigidbody);
+    void MarkChanged() { dirty_ = true; }
+
+    // ---- queries ----
+    RaycastHit Raycast(const RaycastQuery& query);
+    std::size_t OverlapSphere(const SphereQuery& query, std::vector<Collider*>& out);
+
+    // ---- step ----
+    // Moves bodies and queues the step's notices; Deliver() hands them out.
+    void Step(float seconds);
+    void Deliver() { notices_.Deliver(); }
+    bool Busy() const { return busy_; }
+    void SetBusy(bool busy) { busy_ = busy; }
+
+    Vector3 Gravity() const;
+    void SetGravity(const Vector3& gravity);
+
+    // Brings every proxy up to date with its transform and fields; `always`
+    // also when nothing reports a change.
+    void Sync(bool always);
+
+    std::size_t ColliderCount() const;
+    std::size_t BodyCount() const;
+
+    // For benchmarks that set bare Bullet beside our calls on the same world.
+    btDiscreteDynamicsWorld& Backend() { return dynamics_; }
+    btDbvtBroadphase& Broadphase() { return broadphase_; }
+    // The tuning applied to our broadphase, for a bare one to match.
+    static void Tune(btDbvtBroadphase& broadphase);
+
+  private:
+    struct ColliderPair {
+        std::uint64_t keyA;  // a is the collider with the lower InstanceId
+        std::uint64_t keyB;
+        ColliderProxy* a;
+        ColliderProxy* b;
+        friend bool operator<(const ColliderPair& x, const ColliderPair& y) {
+            return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+        }
+        friend bool operator==(const ColliderPair& x, const ColliderPair& y) {
+            return x.keyA == y.keyA && x.keyB == y.keyB;
+        }
+    };
+    struct ContactRecord {
+        ColliderPair pair;
+        ContactPoint point;  // normal towards pair.a
+    };
+
+    static ColliderPair MakePair(ColliderProxy* x, ColliderProxy* y);
+
+    // Sync
+    void SyncColliders();
+    void SyncCollider(ColliderProxy& proxy);
+    void SyncBody(BodyProxy& body);
+    void BuildCollider(ColliderProxy& proxy);
+    void PlaceCollider(ColliderProxy& proxy);
+    void RemoveObject(ColliderProxy& proxy);
+    void BuildBody(BodyProxy& body);
+    void RemoveBody(BodyProxy& body);
+    void PlaceSolids(BodyProxy& body);
+    void ApplyMass(BodyProxy& body);
+    bool ValidShape(ColliderProxy& proxy, const Vector3& scale);
+    int MaskOf(const ColliderProxy& proxy) const;
+    int MaskOf(const BodyProxy& body) const;
+    BodyProxy* BodyOf(const Entity& entity) const;
+    void ForgetPairs(ColliderProxy* proxy);
+
+    // Step
+    void HandVelocities(float seconds);
+    void WriteBack(float seconds);
+    void FindTriggerPairs();
+    void FindContacts();
+    ColliderProxy* ColliderAt(const btCollisionObject* object, int childIndex) const;
+
+    World& world_;
+    btDefaultCollisionConfiguration configuration_;
+    Dispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    PairFilter pairFilter_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld dynamics_;
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::size_t bulletBodies_ = 0;  // bodies with a Bullet rigid body
+    std::uint64_t seenChangeCount_ = 0;
+    std::uint64_t seenLayerChanges_ = 0;
+    bool dirty_ = true;
+    bool busy_ = false;
+
+    std::vector<ColliderPair> triggerPairs_;  // overlapping at the end of the last step, sorted
+    std::vector<ColliderPair> foundPairs_;    // scratch for the step in progress
+    std::vector<ColliderPair> touching_;  // collision pairs that notified and still touch, sorted
+    std::vector<ColliderPair> stillTouching_;
+    std::vector<ContactRecord> contactRecords_;
+    std::vector<ColliderProxy*> overlapScratch_;
+    std::vector<ColliderProxy*> candidates_;
+    std::vector<ColliderProxy*> triggers_;  // in physics, as of the last pass
+    NoticeQueue<NoticeTraits, ContactData> notices_;
+};
+
+}  // namespace detail
+}  // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/physics/physics_types.h"
+
+#include "platform/core/reflection.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace platform {
+
+void RegisterPhysicsTypes() {
+    TypeRegistry::Register<SphereCollider>();
+    TypeRegistry::Register<BoxCollider>();
+    TypeRegistry::Register<Rigidbody>();
+}
+
+}  // namespace platform

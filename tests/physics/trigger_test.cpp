@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "tests/physics/physics_fixture.h"
+
+namespace platform::test3d {
+namespace {
+
+using TriggerTest = PhysicsTest;
+
+TEST_F(TriggerTest, EnterAndLeaveReachBothEntitiesOncePerPairWithoutRigidBodies) {
+    Sphere("area", {0, 0, 0}, 2.0f, true);
+    SphereCollider& mover = Sphere("mover", {5, 0, 0}, 0.5f);
+    Frames(1);
+    EXPECT_TRUE(TakeJournal().empty());
+
+    mover.GetTransform().SetPosition({2.4f, 0, 0});  // touching: 2 + 0.5 reaches 2.5
+    Frames(3);
+    EXPECT_EQ(TakeJournal(), (Lines{"area enter mover", "mover enter area"}));
+
+    mover.GetTransform().SetPosition({2.6f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(TakeJournal(), (Lines{"area leave mover", "mover leave area"}));
+}
+
+TEST_F(TriggerTest, EachColliderOfAnEntityIsItsOwnPairAndSiblingsNeverPair) {
+    Sphere("area", {0, 0, 0}, 1.0f, true);
+    SphereCollider& first = Sphere("target", {0, 0, 0}, 0.5f);
+    first.GetEntity().AddComponent<BoxCollider>().center = {10, 0, 0};  // out of reach for now
+    first.GetEntity().AddComponent<SphereCollider>().isTrigger = true;  // overlaps its siblings
+    Frames(1);
+    // The target's trigger and the area are both triggers: that pair notifies too.
+    EXPECT_EQ(TakeJournal(), (Lines{"area enter target", "target enter area", "area enter target",
+                                    "target enter area"}));
+
+    first.GetEntity().GetComponent<BoxCollider>()->SetCenter({0.5f, 0, 0});
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"area enter target", "target enter area"}));
+}
+
+TEST_F(TriggerTest, DestroyingOrDeactivatingSendsNoLeaveAndReactivatingEntersAgain) {
+    Sphere("area", {0, 0, 0}, 1.0f, true);
+    SphereCollider& a = Sphere("a", {0.5f, 0, 0}, 0.5f);
+    SphereCollider& b = Sphere("b", {-0.5f, 0, 0}, 0.5f);
+    Frames(1);
+    TakeJournal();
+
+    a.GetEntity().SetActive(false);
+    world.Destroy(b.GetEntity());
+    Frames(2);
+    EXPECT_TRUE(TakeJournal().empty());
+
+    a.GetEntity().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"area enter a", "a enter area"}));
+
+    a.SetEnabled(false);
+    Frames(1);
+    a.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"area enter a", "a enter area"}));
+}
+
+TEST_F(TriggerTest, NoticesComeInInstanceIdPairOrderAndMovesOfTheFrameCount) {
+    // Created in this order, so their InstanceIds rise in it.
+    SphereCollider& t1 = Sphere("t1", {0, 0, 0}, 1.0f, true);
+    Sphere("t2", {10, 0, 0}, 1.0f, true);
+    SphereCollider& x = Sphere("x", {100, 0, 0}, 0.5f);
+    SphereCollider& y = Sphere("y", {100, 5, 0}, 0.5f);
+    Frames(1);
+
+    struct Mover : Component {
+        Transform* target = nullptr;
+        Vector3 to;
+        void OnUpdate() override {
+            if (target != nullptr) target->SetPosition(to);
+            target = nullptr;
+        }
+    };
+    // Moved by components during the frame; the step after it sees the moves.
+    auto& m1 = world.CreateEntity("m1").AddComponent<Mover>();
+    m1.target = &y.GetTransform();
+    m1.to = {0, 0.5f, 0};
+    auto& m2 = world.CreateEntity("m2").AddComponent<Mover>();
+    m2.target = &x.GetTransform();
+    m2.to = {10, 0.5f, 0};
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"t1 enter y", "y enter t1", "t2 enter x", "x enter t2"}));
+
+    // Leaving t2 and entering t1 in the same step: the pair order decides.
+    x.GetTransform().SetPosition({0, -0.5f, 0});
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"t1 enter x", "x enter t1", "t2 leave x", "x leave t2"}));
+    (void)t1;
+}
+
+TEST_F(TriggerTest, BoxTriggersFollowRotationAndScale) {
+    BoxCollider& area = Box("area", {0, 0, 0}, {4, 0.2f, 0.2f}, true);
+    SphereCollider& probe = Sphere("probe", {0, 1.5f, 0}, 0.1f);
+    Frames(1);
+    EXPECT_TRUE(TakeJournal().empty());
+
+    area.GetTransform().SetEulerAngles({0, 0, 90});  // the long side now points up
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"area enter probe", "probe enter area"}));
+
+    area.GetTransform().SetLocalScale({0.5f, 1, 1});  // 2 long: 1.5 is out of reach
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"area leave probe", "probe leave area"}));
+    (void)probe;
+}
+
+TEST_F(TriggerTest, TurningATriggerIntoASolidEndsItsPairsWithSolids) {
+    SphereCollider& area = Sphere("area", {0, 0, 0}, 1.0f, true);
+    Sphere("other", {0.5f, 0, 0}, 0.5f);
+    Frames(1);
+    TakeJournal();
+    area.isTrigger = false;  // a direct field write is seen by the next step
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"area leave other", "other leave area"}));
+}
+
+// Removes its own collider (and, when asked, the other entity) while it hears
+// about it; the rest of the batch goes on without them.
+struct Remover : Component {
+    bool removeOther = false;
+    void OnTriggerEnter(Collider& other) override {
+        GetWorld().DestroyImmediate(GetEntity().GetComponent<SphereCollider>());
+        if (removeOther) GetWorld().DestroyImmediate(other.GetEntity());
+    }
+};
+
+TEST_F(TriggerTest, AColliderRemovedDuringItsOwnNotificationEndsItsNoticesSafely) {
+    SphereCollider& area = Sphere("area", {0, 0, 0}, 1.0f, true);
+    Sphere("a", {0.5f, 0, 0}, 0.5f);
+    Sphere("b", {-0.5f, 0, 0}, 0.5f);
+    area.GetEntity().AddComponent<Remover>();
+    Frames(1);
+    // The area's listener heard "a" first; the remover then took the area's
+    // collider away, so a hears nothing and the (area, b) pair is dropped.
+    EXPECT_EQ(TakeJournal(), (Lines{"area enter a"}));
+    Frames(2);
+    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_EQ(PhysicsOf().ColliderCount(), 2u);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(TriggerTest, ARunIsReproducible) {
+    const auto run = [] {
+        World w;
+        std::vector<std::string> lines;
+        std::vector<SphereCollider*> movers;
+        for (int i = 0; i < 3; ++i) {
+            Entity& area = w.CreateEntity("area" + std::to_string(i));
+            area.GetTransform().SetPosition({static_cast<float>(i) * 3.0f, 0, 0});
+            area.AddComponent<SphereCollider>().isTrigger = true;
+            area.GetComponent<SphereCollider>()->radius = 1.5f;
+            area.AddComponent<Listener>().journal = &lines;
+        }
+        for (int i = 0; i < 8; ++i) {
+            Entity& e = w.CreateEntity("m" + std::to_string(i));
+            e.AddComponent<Listener>().journal = &lines;
+            movers.push_back(&e.AddComponent<SphereCollider>());
+        }
+        for (int frame = 0; frame < 40; ++frame) {
+            for (std::size_t i = 0; i < movers.size(); ++i) {
+                const float t = static_cast<float>(frame) * 0.3f + static_cast<float>(i);
+                movers[i]->GetTransform().SetPosition({3.0f + 4.0f * std::sin(t), 0, 0});
+            }
+            w.Step(0.02);
+        }
+        return lines;
+    };
+    const Lines first = run();
+    EXPECT_GT(first.size(), 20u);
+    EXPECT_EQ(run(), first);
+}
+
+}  // namespace
+}  // namespace platform::test3d

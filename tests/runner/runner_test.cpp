@@ -1,0 +1,265 @@
+#include "apps/runner/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/runner/runtime_services.h"
+#include "platform/core/counters.h"
+#include "platform/core/reflection.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/math/mathf.h"
+#include "platform/storage/preference_store.h"
+#include "tests/storage/temp_folder.h"
+
+namespace platform {
+namespace {
+
+// Blinks every `period` frames with a random strength, counts its blinks, and
+// asks for the second scene after `loadAfter` frames.
+struct Beacon : Component {
+    std::string label;
+    int period = 1;
+    int loadAfter = 0;
+    int blinks = 0;
+    int frames_ = 0;
+
+    std::string Phase() const { return blinks % 2 == 1 ? "on" : "off"; }
+
+    void OnStart() override { Log::Info("lit " + label, this); }
+    void OnUpdate() override {
+        ++frames_;
+        if (frames_ % period == 0) {
+            ++blinks;
+            Counters::Add("blinks");
+            const float strength = GetWorld().GetRandom().Range(0.0f, 1.0f);
+            Log::Info("blink " + std::to_string(blinks) + " at " + Mathf::FloatToText(strength),
+                      this);
+        }
+        if (loadAfter > 0 && frames_ == loadAfter) GetWorld().LoadScene("second");
+    }
+    static void Describe(TypeBuilder& t) {
+        t.Field("label", &Beacon::label)
+            .Field("period", &Beacon::period)
+            .Field("loadAfter", &Beacon::loadAfter)
+            .Field("blinks", &Beacon::blinks)
+            .Property("Phase", &Beacon::Phase);
+    }
+};
+
+struct Spawner : Component {
+    Ref<Entity> prefab;
+    int count = 1;
+    void OnStart() override {
+        for (int i = 0; i < count; ++i) {
+            Entity& copy = GetWorld().Instantiate(*prefab, Vector3(static_cast<float>(i), 0, 0),
+                                                  Quaternion::Identity());
+            Counters::Add("sparks spawned");
+            Log::Warning("spark on layer " + std::to_string(copy.Layer()), &copy);
+        }
+    }
+    static void Describe(TypeBuilder& t) {
+        t.Field("prefab", &Spawner::prefab).Field("count", &Spawner::count);
+    }
+};
+
+// Counts its runs in the preference store.
+struct Saver : Component {
+    void OnStart() override {
+        PreferenceStore& store = PreferenceStore::Current();
+        store.SetInt("runs", store.GetInt("runs") + 1);
+        Log::Info("run " + std::to_string(store.GetInt("runs")), this);
+    }
+};
+
+// Says when Space goes down.
+struct KeyListener : Component {
+    void OnUpdate() override {
+        if (Input::GetKeyDown(KeyCode::Space)) Log::Info("space", this);
+    }
+};
+
+const std::string DATA = std::string(GAME_SOURCE_DIR) + "/tests/data/runner";
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class RunnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TypeRegistry::Register<Beacon>();
+        TypeRegistry::Register<Spawner>();
+    }
+    int Main(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        runner::RunnerIo io{out, err, false};
+        return runner::Main(args, io);
+    }
+    std::string Trace(const std::string& name, const std::vector<std::string>& extra = {}) {
+        const std::filesystem::path file = folder / name;
+        std::vector<std::string> args = {
+            "run",     DATA + "/project.json", "--fresh", "--frames", "12", "--seed", "7",
+            "--trace", file.string()};
+        for (const char* watch : {"Beacon:Beacon.blinks", "Beacon:Beacon.label",
+                                  "Beacon:Beacon.Phase", "Spark:Transform.enabled"}) {
+            args.emplace_back("--watch");
+            args.emplace_back(watch);
+        }
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(Main(args), runner::EXIT_OK) << err.str();
+        return ReadAll(file);
+    }
+
+    TempFolder folder;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(RunnerTest, TraceOfASmallSceneIsTheCheckedInOne) {
+    const std::string trace = Trace("trace.jsonl");
+    const std::string expected = ReadAll(DATA + "/expected_trace.jsonl");
+    if (trace != expected) {
+        // Kept for comparison (and for updating the expected trace on purpose).
+        std::ofstream(folder.Path().parent_path() / "runner_actual_trace.jsonl") << trace;
+    }
+    EXPECT_EQ(trace, expected);
+    EXPECT_NE(out.str().find("  frames:         12 at 60 fps\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("  scene loads:    2\n"), std::string::npos);
+    EXPECT_NE(out.str().find("    blinks: 4\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("    sparks spawned: 2\n"), std::string::npos);
+}
+
+TEST_F(RunnerTest, TwoRunsWriteTheSameBytesAndAnotherSeedDoesNot) {
+    const std::string first = Trace("first.jsonl");
+    const std::string second = Trace("second.jsonl");
+    EXPECT_EQ(first, second);
+    EXPECT_NE(Trace("third.jsonl", {"--seed", "8"}), first);
+}
+
+TEST_F(RunnerTest, StartSceneByNameOrIndexAndSecondsAtAFrameRate) {
+    const std::filesystem::path file = folder / "trace.jsonl";
+    EXPECT_EQ(Main({"run", DATA + "/project.json", "--fresh", "--scene", "1", "--seconds", "0.5",
+                    "--fps", "10", "--trace", file.string()}),
+              runner::EXIT_OK);
+    const std::string trace = ReadAll(file);
+    EXPECT_EQ(trace.substr(0, trace.find('\n')),
+              R"({"frame":0,"time":0,"event":"scene","index":1,"name":"second"})");
+    EXPECT_NE(out.str().find("frames:         5 at 10 fps"), std::string::npos);
+    EXPECT_EQ(err.str(), "");  // no log lines unless asked, no progress bar off a terminal
+    EXPECT_EQ(Main({"run", DATA + "/project.json", "--fresh", "--scene", "Nowhere"}),
+              runner::EXIT_USAGE);
+    EXPECT_EQ(err.str(), "runner: no scene 'Nowhere' in the build list\n");
+}
+
+TEST_F(RunnerTest, CheckExitCodes) {
+    EXPECT_EQ(Main({"check", DATA + "/project.json"}), runner::EXIT_OK);
+    EXPECT_EQ(out.str(), "No content errors: 2 scenes, 1 template.\n");
+
+    EXPECT_EQ(Main({"check", DATA + "/broken/project.json"}), runner::EXIT_CONTENT_ERRORS);
+    EXPECT_EQ(out.str(),
+              "project.json:4:13: /colour: unknown key 'colour' of a project\n"
+              "broken.json:2:41: /entities/0/components/0/type: unknown component type 'Nope'\n"
+              "broken.json:3:16: /entities/1/template: the file 'missing.json' does not exist\n"
+              "broken.json:4:72: /entities/2/components/0/fields/period: expected a whole number\n"
+              "absent.json: the file 'absent.json' does not exist\n"
+              "5 content errors.\n");
+
+    EXPECT_EQ(Main({"check", DATA + "/none.json"}), runner::EXIT_CONTENT_ERRORS);
+    EXPECT_EQ(Main({"check"}), runner::EXIT_USAGE);
+    EXPECT_EQ(Main({"check", DATA + "/project.json", "--frames", "3"}), runner::EXIT_USAGE);
+    EXPECT_EQ(Main({"walk", DATA + "/project.json"}), runner::EXIT_USAGE);
+}
+
+TEST_F(RunnerTest, OptionsThatNeedAMissingServiceOrClashAreRefused) {
+    runner::RunnerServices::Current() = {};
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::string project = DATA + "/project.json";
+    const Case cases[] = {
+        {{"run", project, "--input", "timeline.json"},
+         "runner: --input is not available: this build has no scripted input service\n"},
+        {{"run", project, "--picture", "out.png"},
+         "runner: --picture is not available: this build has no picture renderer\n"},
+        {{"run", project, "--frames", "3", "--seconds", "1"},
+         "runner: give either --frames or --seconds, not both\n"},
+        {{"run", project, "--fresh", "--prefs", "p.db"},
+         "runner: give either --prefs or --fresh, not both\n"},
+        {{"run", project, "--fps", "0"}, "runner: bad value '0' for '--fps'\n"},
+        {{"run", project, "--watch", "Beacon.blinks"},
+         "runner: bad value 'Beacon.blinks' for '--watch'\n"},
+        {{"run", project, "--picture-every", "5"}, "runner: --picture-every needs --picture\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Main(c.args), runner::EXIT_USAGE) << c.error;
+        EXPECT_EQ(err.str().substr(0, err.str().find('\n') + 1), c.error);
+    }
+}
+
+TEST_F(RunnerTest, PreferencesPersistBetweenRunsUnlessFresh) {
+    TypeRegistry::Register<Saver>();
+    std::ofstream(folder / "project.json") << R"({"scenes": ["saver.json"]})";
+    std::ofstream(folder / "saver.json")
+        << R"({"entities": [{"name": "Saver", "components": [{"type": "Saver"}]}]})";
+    const std::string project = (folder / "project.json").string();
+    const std::string prefs = (folder / "prefs.db").string();
+    const std::string trace = (folder / "trace.jsonl").string();
+    const auto runs = [&](std::vector<std::string> store) {
+        std::vector<std::string> args = {"run", project, "--frames", "1", "--trace", trace};
+        args.insert(args.end(), store.begin(), store.end());
+        EXPECT_EQ(Main(args), runner::EXIT_OK) << err.str();
+        const std::string text = ReadAll(trace);
+        const std::string needle = "\"text\":\"run ";
+        const auto at = text.find(needle) + needle.size();
+        return text.substr(at, text.find('"', at) - at);
+    };
+    EXPECT_EQ(runs({"--prefs", prefs}), "1");
+    EXPECT_EQ(runs({"--prefs", prefs}), "2");
+    EXPECT_EQ(runs({"--fresh"}), "1");
+    EXPECT_EQ(runs({"--fresh"}), "1");
+}
+
+TEST_F(RunnerTest, ScriptedInputIsReplayedFrameByFrame) {
+    runner::InstallRuntimeServices();
+    TypeRegistry::Register<KeyListener>();
+    std::ofstream(folder / "project.json") << R"({"scenes": ["keys.json"]})";
+    std::ofstream(folder / "keys.json")
+        << R"({"entities": [{"name": "Ears", "components": [{"type": "KeyListener"}]}]})";
+    std::ofstream(folder / "timeline.json") << R"({"events": [
+        {"frame": 3, "key": "Space", "down": true}, {"frame": 4, "key": "Space", "down": false},
+        {"frame": 6, "key": "Space", "down": true}]})";
+    std::ofstream(folder / "bad.json") << R"({"events": [{"frame": 0, "key": "Space"}]})";
+    const std::string trace = (folder / "trace.jsonl").string();
+    const std::string project = (folder / "project.json").string();
+    ASSERT_EQ(Main({"run", project, "--fresh", "--frames", "8", "--trace", trace, "--input",
+                    (folder / "timeline.json").string()}),
+              runner::EXIT_OK)
+        << err.str();
+    EXPECT_EQ(
+        ReadAll(trace),
+        R"({"frame":0,"time":0,"event":"scene","index":0,"name":"keys"})"
+        "\n"
+        R"({"frame":3,"time":0.05,"event":"log","level":"info","text":"space","context":"Ears"})"
+        "\n"
+        R"({"frame":6,"time":0.1,"event":"log","level":"info","text":"space","context":"Ears"})"
+        "\n");
+
+    EXPECT_EQ(Main({"run", project, "--fresh", "--input", (folder / "bad.json").string()}),
+              runner::EXIT_USAGE);
+    EXPECT_NE(err.str().find("/events/0/frame"), std::string::npos) << err.str();
+    runner::RunnerServices::Current() = {};
+}
+
+}  // namespace
+}  // namespace platform
