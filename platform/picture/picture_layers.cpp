@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/picture/collider_layers.h"
 #include "platform/picture/picture_canvas.h"
 
 namespace platform {
@@ -16,7 +17,10 @@ constexpr std::string_view LAYER_NEEDS_NAME =
 
 }  // namespace
 
-PictureLayers::PictureLayers(World& world) : world_(world) {}
+PictureLayers::PictureLayers(World& world) : world_(world) {
+    layers_.push_back(ColliderPictureLayer());
+    layers_.push_back(TriggerPictureLayer());
+}
 
 bool PictureLayers::Add(PictureLayer layer) {
     if (layer.name.empty() || !layer.draw) {

@@ -11,7 +11,8 @@ class PictureCanvas;
 class World;
 
 // The world's picture layers, drawn in the order they were added, beneath the
-// gizmos, debug lines and entities.
+// gizmos, debug lines and entities. The physics layers (colliders and
+// triggers, see collider_layers.h) are there from the start.
 class PictureLayers {
   public:
     explicit PictureLayers(World& world);

@@ -172,9 +172,12 @@ TEST_F(ContentTest, LayersDrawInOrderAndAFailingOneIsLeftOut) {
     EXPECT_EQ(content.world.Shapes()[0].kind, PictureShapeKind::Circle);
 
     // Same name replaces in place; bad layers are refused.
-    EXPECT_TRUE(layers.Add({"areas", Color::Red(), [](World&, PictureCanvas&) {}}));
-    EXPECT_EQ(layers.Layers().size(), 4u);
-    EXPECT_EQ(layers.Layers()[0].name, "areas");
+    const std::size_t count = layers.Layers().size();
+    const std::size_t areas = count - 4;  // after the built-in layers
+    EXPECT_EQ(layers.Layers()[areas].name, "areas");
+    EXPECT_TRUE(layers.Add({"areas", Color::Yellow(), [](World&, PictureCanvas&) {}}));
+    EXPECT_EQ(layers.Layers().size(), count);
+    EXPECT_EQ(layers.Layers()[areas].legendColor, Color::Yellow());
     log.Clear();
     EXPECT_FALSE(layers.Add({"", Color::Red(), [](World&, PictureCanvas&) {}}));
     EXPECT_FALSE(layers.Add({"no draw", Color::Red(), {}}));
