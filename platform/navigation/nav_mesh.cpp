@@ -127,7 +127,9 @@ bool NavMesh::Build() {
     std::vector<const Object*> owners(sources.size(), nullptr);
     for (NavMeshGeometry* geometry : world_->FindObjectsOfType<NavMeshGeometry>()) {
         if (!geometry->Enabled()) continue;
-        sources.push_back(geometry->ToSource());
+        std::optional<NavMeshSource> source = geometry->ToSource();
+        if (!source) continue;
+        sources.push_back(std::move(*source));
         owners.push_back(geometry);
     }
     collecting_.Invoke(sources);

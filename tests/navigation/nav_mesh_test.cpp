@@ -12,6 +12,8 @@
 #include "platform/json/json_record.h"
 #include "platform/math/mathf.h"
 #include "platform/navigation/nav_mesh_geometry.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "tests/navigation/nav_scenes.h"
 
 namespace platform {
@@ -275,6 +277,30 @@ TEST_F(NavMeshTest, EverySourceKindReachesTheMesh) {
     mesh.RequestRebuild();
     EXPECT_FALSE(walkableAt({10.0f, 0.0f, -20.0f}));
     EXPECT_TRUE(log.Records().empty());
+}
+
+TEST_F(NavMeshTest, StaticCollidersMarkedByContentShapeTheMesh) {
+    Entity& ground = world.CreateEntity("ground");
+    BoxCollider& floor = ground.AddComponent<BoxCollider>();
+    floor.size = {20.0f, 0.0f, 20.0f};
+    ground.AddComponent<NavMeshGeometry>().fromCollider = true;
+    Entity& rock = world.CreateEntity("rock");
+    rock.GetTransform().SetPosition({5.0f, 0.0f, 5.0f});
+    rock.AddComponent<SphereCollider>().radius = 1.0f;
+    NavMeshGeometry& rockGeometry = rock.AddComponent<NavMeshGeometry>();
+    rockGeometry.fromCollider = true;
+    rockGeometry.kind = NavMeshSourceKind::Obstacle;
+    Entity& bare = world.CreateEntity("bare");
+    bare.AddComponent<NavMeshGeometry>().fromCollider = true;
+
+    ASSERT_TRUE(mesh.Build());
+    EXPECT_TRUE(mesh.SamplePosition({-5.0f, 0.0f, -5.0f}, 0.01f).has_value());
+    EXPECT_FALSE(mesh.SamplePosition({5.0f, 0.0f, 5.0f}, 0.5f).has_value());   // under the rock
+    EXPECT_FALSE(mesh.SamplePosition({12.0f, 0.0f, 0.0f}, 1.0f).has_value());  // off the floor
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{
+                  "NavMeshGeometry: 'fromCollider' is set but the entity has no box or "
+                  "sphere collider; it is left out of the navigation mesh."});
 }
 
 TEST_F(NavMeshTest, BadSourcesAreLoggedAndLeftOutWhileTheRestIsBuilt) {
