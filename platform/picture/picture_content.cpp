@@ -111,8 +111,8 @@ PictureContent CollectPictureContent(World& world, const PictureOptions& options
     PictureCanvas& canvas = content.world;
     std::vector<PictureLegendEntry>& legend = content.legend;
 
-    for (const PictureLayer* layer : world.GetService<PictureLayers>().DrawAll(canvas))
-        legend.push_back({layer->name, layer->legendColor});
+    for (const PictureLayer& layer : world.GetService<PictureLayers>().DrawAll(canvas))
+        legend.push_back({layer.name, layer.legendColor});
 
     if (options.drawGizmos) {
         GizmoRecorder& gizmos = world.GetService<GizmoRecorder>();
