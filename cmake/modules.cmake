@@ -30,11 +30,8 @@ function(game_tests folder)
   set(target test_${folder})
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main game_warnings)
-  # Tests look things up and use them at once; a null there is a failing test,
-  # which the sanitizer build reports, so GCC's optimiser guesses about possible
-  # nulls are noise in test code (library code keeps the warning).
-  target_compile_options(${target} PRIVATE -Wno-null-dereference)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
+    game_warnings game_test_warnings)
   target_compile_definitions(${target} PRIVATE
     GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     GAME_PEER_SUITES_DIR="${PROJECT_SOURCE_DIR}/tests/data/peer-suites")
