@@ -123,7 +123,7 @@ SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
             platform::Vector2{origin.x, origin.y}, platform::Vector2{direction.x, direction.y},
             maxDistance, mask);
         if (hit) {
-            result.transform = hit.transform;
+            result.transform = hit.transform.TryGet();
             result.point = Vector3{hit.point.x, hit.point.y, 0.0f};
         }
 #endif
