@@ -3,6 +3,7 @@
 #include "platform/animation/animator.h"
 #include "platform/core/reflection.h"
 #include "platform/navigation/navigation_types.h"
+#include "platform/physics/physics_2d_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/button.h"
@@ -13,6 +14,7 @@ namespace platform {
 
 void RegisterRuntimeTypes() {
     RegisterPhysicsTypes();
+    RegisterPhysics2DTypes();
     RegisterRenderTypes();
     RegisterNavigationTypes();
     TypeRegistry::Register<Animator>();
