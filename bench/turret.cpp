@@ -8,8 +8,6 @@
 //   physics step plus the turrets' queries).
 #include <benchmark/benchmark.h>
 
-#if __has_include("platform/physics/physics.h")
-
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -65,7 +63,8 @@ struct Gun : AbstractWeapon {
 };
 
 SuperTurret& MakeTurret(World& world, const Vector3& at, VisibilityPrecissionLevel level,
-                        const AbstractTargetPriority* priority, Entity* gunTemplate) {
+                        const AbstractTargetPriority* priority, Entity* gunTemplate,
+                        bool battle = false) {
     world.BeginDeferHooks();
     Entity& root = world.CreateEntity("Turret");
     root.GetTransform().SetPosition(at);
@@ -79,7 +78,10 @@ SuperTurret& MakeTurret(World& world, const Vector3& at, VisibilityPrecissionLev
     t.layerMask = platform::LayerMask::Of(platform::Layers::DEFAULT);
     t.bodyController = base.AddComponent<Body>();
     t.targetPriority = const_cast<AbstractTargetPriority*>(priority);
-    t.waitUntilCurrentTargetDies = true;
+    // A crowd is listed once and ranked once per choice; a battle turret keeps
+    // the designer defaults (every arrival re-ranks) and follows in a wider area.
+    t.waitUntilCurrentTargetDies = !battle;
+    t.hasTargetingArea = battle;
     CannonInfo info;
     info.cannonController = cannon.AddComponent<CannonController>();
     if (gunTemplate != nullptr) info.weaponPrefab = gunTemplate->GetComponent<Gun>();
@@ -133,6 +135,44 @@ void BM_BareRayPlusLookup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareRayPlusLookup);
+
+// Both, interleaved in blocks, so that a busy machine slows both alike; the
+// counter `ratio` is the readiness test's time over the bare parts'.
+void BM_IsTargetReady_OverBareRayPlusLookup(benchmark::State& state) {
+    platform::CaptureLogSink quiet;
+    World world;
+    SuperTurret& t = MakeTurret(world, {}, VisibilityPrecissionLevel::Simple, nullptr, nullptr);
+    Entity& target = MakeEnemy(world, {1.0f, 0.5f, 6.0f}, 100.0f);
+    world.Step(0.02);
+    const Ref<Entity> ref(target);
+    platform::Physics& physics = platform::Physics::Of(world);
+    const Vector3 origin = t.GetTransform().Position();
+    const Vector3 direction = target.GetTransform().Position() - origin;
+    const platform::LayerMask mask = t.layerMask;
+    using Clock = std::chrono::steady_clock;
+    constexpr int BLOCK = 256;
+    double turretSeconds = 0.0;
+    double bareSeconds = 0.0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        for (int i = 0; i < BLOCK; ++i)
+            benchmark::DoNotOptimize(t.IsTargetReady(ref));
+        const auto b = Clock::now();
+        for (int i = 0; i < BLOCK; ++i) {
+            const platform::RaycastHit hit = physics.Raycast(origin, direction, 10.0f, mask);
+            benchmark::DoNotOptimize(hit.transform);
+            benchmark::DoNotOptimize(target.GetComponent<AbstractEnemy>());
+        }
+        const auto c = Clock::now();
+        turretSeconds += std::chrono::duration<double>(b - a).count();
+        bareSeconds += std::chrono::duration<double>(c - b).count();
+    }
+    const double calls = static_cast<double>(state.iterations()) * BLOCK;
+    state.counters["turret_ns"] = 1e9 * turretSeconds / calls;
+    state.counters["bare_ns"] = 1e9 * bareSeconds / calls;
+    state.counters["ratio"] = turretSeconds / bareSeconds;
+}
+BENCHMARK(BM_IsTargetReady_OverBareRayPlusLookup);
 
 // ---- target choice over a listed crowd ----
 
@@ -196,10 +236,12 @@ void BM_Battle_100Turrets_2000Enemies(benchmark::State& state) {
     LessLifeTargetingPriority priority;
     Entity& gun = world.CreateTemplate("Gun");
     gun.AddComponent<Gun>();
+    std::vector<SuperTurret*> turrets;
     for (int i = 0; i < 100; ++i) {
         const Vector3 at{static_cast<float>(i % 10) * 30.0f, 0.0f,
                          static_cast<float>(i / 10) * 30.0f};
-        MakeTurret(world, at, VisibilityPrecissionLevel::Simple, &priority, &gun);
+        turrets.push_back(
+            &MakeTurret(world, at, VisibilityPrecissionLevel::Simple, &priority, &gun, true));
     }
     platform::Random& random = world.GetRandom();
     for (int i = 0; i < 2000; ++i) {
@@ -236,13 +278,21 @@ void BM_Battle_100Turrets_2000Enemies(benchmark::State& state) {
     const double backend = stepSeconds + timing.seconds;
     state.counters["fps"] = frames / frameSeconds;
     state.counters["backend_ms"] = 1000.0 * backend / frames;
+    state.counters["physics_step_ms"] = 1000.0 * stepSeconds / frames;
+    state.counters["turret_queries_ms"] = 1000.0 * timing.seconds / frames;
     state.counters["logic_ms"] = 1000.0 * (frameSeconds - backend) / frames;
     state.counters["logic_per_backend"] = (frameSeconds - backend) / backend;
     state.counters["queries_per_frame"] = static_cast<double>(timing.queries) / frames;
+    double attacking = 0.0;
+    double listed = 0.0;
+    for (const SuperTurret* t : turrets) {
+        attacking += t->GetMachineState()->CurrentStateID() == StateID::Attacking ? 1.0 : 0.0;
+        listed += static_cast<double>(t->TargetsInAttackArea().size());
+    }
+    state.counters["attacking_turrets"] = attacking;
+    state.counters["listed_in_attack_areas"] = listed;
 }
 BENCHMARK(BM_Battle_100Turrets_2000Enemies)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace turret
-
-#endif

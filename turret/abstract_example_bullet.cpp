@@ -17,6 +17,7 @@ void AbstractExampleBullet::Describe(platform::TypeBuilder& t) {
 
 void AbstractExampleBullet::OnCreate() {
     myTransform = GetTransform();
+    queries.world = &GetWorld();
     if (platform::Camera* camera = platform::Camera::Main(GetWorld())) {
         cameraTransform = camera->GetTransform();
     } else {

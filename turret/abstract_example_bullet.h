@@ -7,6 +7,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/vector3.h"
 #include "platform/render/particle_system.h"
+#include "turret/turret_physics.h"
 
 namespace turret {
 
@@ -63,6 +64,8 @@ class AbstractExampleBullet : public platform::Component {
     float speed = 0.0f;
     platform::Ref<platform::Transform> myTransform;
     platform::Ref<platform::Transform> cameraTransform;
+    // The world's physics, found on the first ray.
+    physics::QueryContext queries;
 };
 
 }  // namespace turret

@@ -53,7 +53,7 @@ void ExampleBullet2D::RaycastCollisionTest() {
     const float length = w.Magnitude() * GetWorld().GetTime().DeltaTime() * RAY_LENGTH_FRAMES;
     platform::Debug::DrawRay(origin, direction * length, platform::Color::Magenta());
     const physics::SightHit hit =
-        physics::CastSightRay(GetWorld(), Mode::game2D, origin, direction, length, layerMask);
+        physics::CastSightRay(queries, Mode::game2D, origin, direction, length, layerMask);
     if (hit.transform == nullptr) return;
     HurtEnemyOn(hit.transform, bulletDamage);
     Explode(-own.Forward());

@@ -63,7 +63,7 @@ void ExampleBullet3D::RaycastCollisionTest() {
     const float length = 2.0f * radius_;
     platform::Debug::DrawRay(origin, forward * length, platform::Color::Magenta());
     const physics::SightHit hit =
-        physics::CastSightRay(GetWorld(), Mode::game3D, origin, forward, length, layerMask);
+        physics::CastSightRay(queries, Mode::game3D, origin, forward, length, layerMask);
     if (hit.transform == nullptr) return;
     HurtEnemyOn(hit.transform, bulletDamage);
     Explode(-forward);

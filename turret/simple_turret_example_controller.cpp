@@ -13,6 +13,7 @@
 namespace turret {
 
 void SimpleTurretExampleController::OnStart() {
+    queries_.world = &GetWorld();
     mainCamera_ = platform::Camera::Main(GetWorld());
     if (!mainCamera_) platform::Log::Error(NO_CAMERA + GetEntity().Name(), this);
     if (SimpleTurret* turret = simpleTurret.TryGet()) {
@@ -33,7 +34,7 @@ void SimpleTurretExampleController::OnUpdate() {
     if (platform::Input::GetMouseButtonDown(0) && camera != nullptr && turret != nullptr) {
         const platform::Ray ray = camera->ScreenPointToRay(platform::Input::MousePosition());
         const physics::SightHit hit =
-            physics::CastSightRay(GetWorld(), Mode::game3D, ray.origin, ray.direction,
+            physics::CastSightRay(queries_, Mode::game3D, ray.origin, ray.direction,
                                   platform::Mathf::INFINITY_F, platform::LayerMask::Everything());
         if (hit.transform != nullptr) {
             if (!turret->Enabled()) turret->SetEnabled(true);

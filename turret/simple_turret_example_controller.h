@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "turret/abstract_weapon.h"
 #include "turret/simple_turret.h"
+#include "turret/turret_physics.h"
 
 namespace turret {
 
@@ -43,6 +44,7 @@ class SimpleTurretExampleController : public platform::Component {
   private:
     platform::Ref<platform::Camera> mainCamera_;
     platform::Vector3 lastClickedPoint_;
+    physics::QueryContext queries_;
 };
 
 }  // namespace turret

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -10,6 +12,7 @@
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/transform.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "turret/abstract_enemy.h"
 #include "turret/abstract_target_priority.h"
@@ -20,6 +23,7 @@
 #include "turret/fsm_system.h"
 #include "turret/i_turret.h"
 #include "turret/turret_enums.h"
+#include "turret/turret_physics.h"
 
 namespace turret {
 
@@ -178,14 +182,41 @@ class SuperTurret : public platform::Component, public ITurret {
     void StepMachine();
 
     platform::Ref<platform::Entity> GetTheBestTarget(TargetList& targets);
-    bool IsTargetInShottingAngle(const platform::Entity& target) const;
-    bool IsTargetInPropperDistance(const platform::Entity& target) const;
-    bool IsTargetVisible(const platform::Entity& newTarget);
+    // The positions a readiness test reads, each read once.
+    struct TargetGeometry {
+        platform::Quaternion
+            frameInverse;          // inverse rotation of myTransform (own transform when unset)
+        platform::Vector3 origin;  // the frame's world position
+        platform::Vector3 turretPosition;  // the turret's own world position
+        platform::Vector3 targetPosition;
+        float maxDistance;  // GetMaxDistance()
+    };
+    TargetGeometry GeometryOf(const platform::Entity& target) const;
+    // The status text of the first failed test (angle, distance, sight), or empty.
+    std::string_view FirstFailedTest(const platform::Entity& target);
+    bool IsTargetInShottingAngle(const TargetGeometry& g) const;
+    bool IsTargetInPropperDistance(const TargetGeometry& g) const;
+    bool IsTargetVisible(const platform::Entity& newTarget, const TargetGeometry& g);
+    bool SightTest(const platform::Vector3& origin, const platform::Vector3& direction,
+                   float maxDistance, const platform::Entity* target,
+                   const platform::Vector3& targetPosition, platform::Vector3* _localHitOffset);
     static void CleanList(TargetList& targets);
     float GetMaxDistance() const;
     bool IsValidTag(const platform::Entity& newTarget) const;
     bool MorselInsideArea(const platform::Entity& target, const Area& area) const;
     platform::Vector3 OwnPosition() const;
+
+    // The frame's inverse rotation and the two turret positions, as last read;
+    // valid while no transform anywhere has changed since (one comparison).
+    struct FrameCache {
+        std::uint64_t changeCount = ~std::uint64_t{0};
+        platform::ObjectId frame;
+        platform::Quaternion inverseRotation;
+        platform::Vector3 origin;
+        platform::Vector3 turretPosition;
+    };
+    mutable FrameCache frameCache_;
+    physics::QueryContext queries_;
 
     platform::Ref<platform::Transform> targetTransform_;
     bool readyToShoot_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/core/world.h"
 #include "platform/math/mathf.h"
+#include "turret/detail/angle_band.h"
 #include "turret/super_turret.h"
 #include "turret/turret_debug.h"
 #include "turret/turret_physics.h"
@@ -80,22 +81,12 @@ bool SuperTurret::IsTargetReady(const Ref<Entity>& newTarget) {
     if (entity != nullptr)
         if (const AbstractEnemy* enemy = entity->GetComponent<AbstractEnemy>())
             dead = enemy->IsDead();
-    std::string_view failure;
-    if (dead) {
-        failure = STATUS_DEAD;
-    } else if (!IsTargetInShottingAngle(*entity)) {
-        failure = STATUS_ANGLE;
-    } else if (!IsTargetInPropperDistance(*entity)) {
-        failure = STATUS_DISTANCE;
-    } else if (!IsTargetVisible(*entity)) {
-        failure = STATUS_OCCLUDED;
-    }
+    const std::string_view failure = dead ? STATUS_DEAD : FirstFailedTest(*entity);
     const bool ready = failure.empty();
     if (debugMode) {
         if (entity != nullptr) {
-            const Vector3 from = OwnPosition();
-            DrawDebugLine(from,
-                          from + (entity->GetTransform().Position() - GetTransform().Position()),
+            const TargetGeometry g = GeometryOf(*entity);
+            DrawDebugLine(g.origin, g.origin + (g.targetPosition - g.turretPosition),
                           ready ? platform::Color::Green() : platform::Color::Red());
         }
         if (ready) {
@@ -116,52 +107,79 @@ bool SuperTurret::IsTargetReady(const Ref<Entity>& newTarget) {
     return ready;
 }
 
-bool SuperTurret::IsTargetInShottingAngle(const Entity& target) const {
-    const platform::Transform& own = myTransform ? *myTransform : GetTransform();
-    const Vector3 d =
-        own.InverseTransformDirection(target.GetTransform().Position() - own.Position());
-    float h = mode == Mode::game2D ? std::atan2(d.y, d.x) : std::atan2(d.z, -d.x);
-    h = h * Mathf::RAD2DEG + 90.0f;
-    if (h < 0.0f) h += 360.0f;
-    if (!(cannonMinHAngle <= h)) return false;
-    if (!(h <= cannonMaxHAngle)) return false;
-    if (mode == Mode::game2D) return true;
-    float v = std::atan2(std::fabs(d.z), d.y) * Mathf::RAD2DEG + 90.0f;
-    if (v < 0.0f) v += 360.0f;
-    return cannonMinVAngle <= v && v <= cannonMaxVAngle;
+std::string_view SuperTurret::FirstFailedTest(const Entity& target) {
+    const TargetGeometry g = GeometryOf(target);
+    if (!IsTargetInShottingAngle(g)) return STATUS_ANGLE;
+    if (!IsTargetInPropperDistance(g)) return STATUS_DISTANCE;
+    if (!IsTargetVisible(target, g)) return STATUS_OCCLUDED;
+    return {};
 }
 
-bool SuperTurret::IsTargetInPropperDistance(const Entity& target) const {
-    const float d2 = (OwnPosition() - target.GetTransform().Position()).SqrMagnitude();
+SuperTurret::TargetGeometry SuperTurret::GeometryOf(const Entity& target) const {
+    const platform::Transform& own = GetTransform();
+    const platform::Transform* frame = myTransform.TryGet();
+    if (frame == nullptr) frame = &own;
+    FrameCache& cache = frameCache_;
+    if (cache.changeCount != platform::Transform::ChangeCount() || cache.frame != frame->Id()) {
+        cache.changeCount = platform::Transform::ChangeCount();
+        cache.frame = frame->Id();
+        // What InverseTransformDirection applies, kept for the tests until something moves.
+        cache.inverseRotation = platform::Quaternion::Inverse(frame->Rotation());
+        cache.turretPosition = own.Position();
+        cache.origin = frame == &own ? cache.turretPosition : frame->Position();
+    }
+    return TargetGeometry{cache.inverseRotation, cache.origin, cache.turretPosition,
+                          target.GetTransform().Position(), GetMaxDistance()};
+}
+
+bool SuperTurret::IsTargetInShottingAngle(const TargetGeometry& g) const {
+    const Vector3 d = g.frameInverse * (g.targetPosition - g.origin);
+    if (mode == Mode::game2D)
+        return detail::InAngleBand(d.y, d.x, cannonMinHAngle, cannonMaxHAngle);
+    return detail::InAngleBand(d.z, -d.x, cannonMinHAngle, cannonMaxHAngle) &&
+           detail::InAngleBand(std::fabs(d.z), d.y, cannonMinVAngle, cannonMaxVAngle);
+}
+
+bool SuperTurret::IsTargetInPropperDistance(const TargetGeometry& g) const {
+    const float d2 = (g.origin - g.targetPosition).SqrMagnitude();
     // A negative minimum (bad input, logged at set-up) is taken as 0 rather than squared.
     const float minimum = minimumDistance > 0.0f ? minimumDistance : 0.0f;
-    const float maximum = GetMaxDistance();
+    const float maximum = g.maxDistance;
     return minimum * minimum < d2 && d2 <= maximum * maximum;
 }
 
-bool SuperTurret::IsTargetVisible(const Entity& newTarget) {
+bool SuperTurret::IsTargetVisible(const Entity& newTarget, const TargetGeometry& g) {
     if (visibilityLevel == VisibilityPrecissionLevel::None) return true;
-    Vector3 offset;
-    const Vector3 origin = OwnPosition();
-    return VisibilityTest(origin, newTarget.GetTransform().Position() - GetTransform().Position(),
-                          GetMaxDistance(), Ref<Entity>(const_cast<Entity*>(&newTarget)), offset);
+    return SightTest(g.origin, g.targetPosition - g.turretPosition, g.maxDistance, &newTarget,
+                     g.targetPosition, nullptr);
 }
 
 bool SuperTurret::VisibilityTest(const Vector3& origin, const Vector3& direction, float maxDistance,
                                  const Ref<Entity>& target, Vector3& _localHitOffset) {
-    const physics::SightHit hit =
-        physics::CastSightRay(GetWorld(), mode, origin, direction, maxDistance, layerMask);
     const Entity* targetEntity = target.TryGet();
-    if (mode == Mode::game2D) {
-        _localHitOffset = Vector3{hit.point.x - origin.x, hit.point.y - origin.y, 0.0f};
-    } else if (hit.transform != nullptr && targetEntity != nullptr) {
-        _localHitOffset = hit.point - targetEntity->GetTransform().Position();
+    const Vector3 targetPosition =
+        targetEntity != nullptr ? targetEntity->GetTransform().Position() : Vector3{};
+    return SightTest(origin, direction, maxDistance, targetEntity, targetPosition,
+                     &_localHitOffset);
+}
+
+bool SuperTurret::SightTest(const Vector3& origin, const Vector3& direction, float maxDistance,
+                            const Entity* target, const Vector3& targetPosition,
+                            Vector3* _localHitOffset) {
+    if (queries_.world == nullptr) queries_.world = &GetWorld();
+    const physics::SightHit hit =
+        physics::CastSightRay(queries_, mode, origin, direction, maxDistance, layerMask);
+    if (_localHitOffset == nullptr) {
+        // The readiness test has no use for the offset.
+    } else if (mode == Mode::game2D) {
+        *_localHitOffset = Vector3{hit.point.x - origin.x, hit.point.y - origin.y, 0.0f};
+    } else if (hit.transform != nullptr && target != nullptr) {
+        *_localHitOffset = hit.point - targetPosition;
     } else {
-        _localHitOffset = Vector3{};
+        *_localHitOffset = Vector3{};
     }
     if (hit.transform == nullptr) return false;
-    const bool hitsTarget =
-        targetEntity != nullptr && hit.transform == &targetEntity->GetTransform();
+    const bool hitsTarget = target != nullptr && hit.transform == &target->GetTransform();
     // Another entity with one of the target tags in the way does not block the view.
     if (!hitsTarget) return IsValidTag(hit.transform->GetEntity());
     return true;

@@ -1,15 +1,11 @@
 #include "turret/turret_physics.h"
 
 #include <chrono>
+#include <vector>
 
-#if __has_include("platform/physics/physics.h")
-#define TURRET_HAS_PHYSICS_3D 1
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
-#else
-#define TURRET_HAS_PHYSICS_3D 0
-#endif
 
 #if __has_include("platform/physics/physics_2d.h")
 #define TURRET_HAS_PHYSICS_2D 1
@@ -25,20 +21,17 @@ namespace turret::physics {
 using platform::Entity;
 using platform::Vector3;
 
-QueryTiming& Timing() {
-    static QueryTiming timing;
-    return timing;
-}
-
 namespace {
 // Adds the lifetime of the scope to the query timing when it is on.
 class TimedQuery {
   public:
     TimedQuery() : on_(Timing().enabled) {
-        if (on_) start_ = std::chrono::steady_clock::now();
+        if (on_) [[unlikely]]
+            start_ = std::chrono::steady_clock::now();
     }
     ~TimedQuery() {
-        if (!on_) return;
+        if (!on_) [[likely]]
+            return;
         QueryTiming& t = Timing();
         ++t.queries;
         t.seconds +=
@@ -61,20 +54,16 @@ void AddAreaTrigger(Entity& entity, Mode mode, float radius) {
         circle.SetRadius(radius);
 #endif
     } else {
-#if TURRET_HAS_PHYSICS_3D
         auto& sphere = entity.AddComponent<platform::SphereCollider>();
         sphere.SetIsTrigger(true);
         sphere.SetRadius(radius);
-#endif
     }
     (void)entity;
     (void)radius;
 }
 
 float AreaColliderRadius(const Entity& entity) {
-#if TURRET_HAS_PHYSICS_3D
     if (const auto* sphere = entity.GetComponent<platform::SphereCollider>()) return sphere->radius;
-#endif
 #if TURRET_HAS_PHYSICS_2D
     if (const auto* circle = entity.GetComponent<platform::CircleCollider2D>())
         return circle->radius;
@@ -90,21 +79,21 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
 #if TURRET_HAS_PHYSICS_2D
         const platform::Collider2D* own = target.GetComponent<platform::Collider2D>();
         if (own == nullptr) return false;
-        const auto hits =
-            platform::Physics2D::Of(target.GetWorld())
-                .OverlapCircleAll(platform::Vector2{center.x, center.y}, radius, mask);
+        static std::vector<platform::Collider2D*> hits;
+        platform::Physics2D::Of(target.GetWorld())
+            .OverlapCircleAll(
+                platform::Circle2DQuery{platform::Vector2{center.x, center.y}, radius, mask}, hits);
         for (const platform::Collider2D* hit : hits)
             if (hit == own) return true;
 #endif
     } else {
-#if TURRET_HAS_PHYSICS_3D
         const platform::Collider* own = target.GetComponent<platform::Collider>();
         if (own == nullptr) return false;
-        const auto hits =
-            platform::Physics::Of(target.GetWorld()).OverlapSphere(center, radius, mask);
+        // Main thread only, like the runtime: one scratch list serves every query.
+        static std::vector<platform::Collider*> hits;
+        platform::Physics::Of(target.GetWorld()).OverlapSphere(center, radius, hits, mask);
         for (const platform::Collider* hit : hits)
             if (hit == own) return true;
-#endif
     }
     (void)target;
     (void)center;
@@ -113,13 +102,15 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
     return false;
 }
 
-SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
+SightHit CastSightRay(QueryContext& context, Mode mode, const Vector3& origin,
                       const Vector3& direction, float maxDistance, platform::LayerMask mask) {
     const TimedQuery timed;
     SightHit result;
     if (mode == Mode::game2D) {
 #if TURRET_HAS_PHYSICS_2D
-        const platform::RaycastHit2D hit = platform::Physics2D::Of(world).Raycast(
+        if (context.physics2D == nullptr)
+            context.physics2D = &platform::Physics2D::Of(*context.world);
+        const platform::RaycastHit2D hit = context.physics2D->Raycast(
             platform::Vector2{origin.x, origin.y}, platform::Vector2{direction.x, direction.y},
             maxDistance, mask);
         if (hit) {
@@ -128,16 +119,15 @@ SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
         }
 #endif
     } else {
-#if TURRET_HAS_PHYSICS_3D
-        const auto hit =
-            platform::Physics::Of(world).Raycast(origin, direction.Normalized(), maxDistance, mask);
+        // The query normalises the direction itself.
+        if (context.physics3D == nullptr)
+            context.physics3D = &platform::Physics::Of(*context.world);
+        const auto hit = context.physics3D->Raycast(origin, direction, maxDistance, mask);
         if (hit) {
             result.transform = hit.transform;
             result.point = hit.point;
         }
-#endif
     }
-    (void)world;
     (void)origin;
     (void)direction;
     (void)maxDistance;
@@ -146,12 +136,7 @@ SightHit CastSightRay(platform::World& world, Mode mode, const Vector3& origin,
 }
 
 Entity* EntityOf(platform::Collider& collider) {
-#if TURRET_HAS_PHYSICS_3D
     return &collider.GetEntity();
-#else
-    (void)collider;
-    return nullptr;
-#endif
 }
 
 Entity* EntityOf(platform::Collider2D& collider) {

@@ -13,7 +13,20 @@
 #include "platform/math/vector3.h"
 #include "turret/turret_enums.h"
 
+namespace platform {
+class Physics;
+class Physics2D;
+}  // namespace platform
+
 namespace turret::physics {
+
+// The physics services of one world, looked up on first use and kept: they
+// live as long as the world, longer than any of its components.
+struct QueryContext {
+    platform::World* world = nullptr;
+    platform::Physics* physics3D = nullptr;
+    platform::Physics2D* physics2D = nullptr;
+};
 
 // Adds a trigger collider of `radius` to the entity: a circle in game2D, a sphere otherwise.
 void AddAreaTrigger(platform::Entity& entity, Mode mode, float radius);
@@ -33,7 +46,7 @@ struct SightHit {
     platform::Transform* transform = nullptr;
     platform::Vector3 point;
 };
-SightHit CastSightRay(platform::World& world, Mode mode, const platform::Vector3& origin,
+SightHit CastSightRay(QueryContext& context, Mode mode, const platform::Vector3& origin,
                       const platform::Vector3& direction, float maxDistance,
                       platform::LayerMask mask);
 
@@ -44,7 +57,10 @@ struct QueryTiming {
     std::uint64_t queries = 0;
     double seconds = 0.0;
 };
-QueryTiming& Timing();
+inline QueryTiming queryTiming;
+inline QueryTiming& Timing() {
+    return queryTiming;
+}
 
 // The entity that carries a collider; null when it cannot be told.
 platform::Entity* EntityOf(platform::Collider& collider);

@@ -3,16 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include("platform/physics/physics.h") && __has_include("platform/physics/physics_2d.h")
-
 #include <string>
 #include <vector>
 
 #include "platform/physics/box_collider.h"
-#include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/physics_2d.h"
 #include "platform/physics/sphere_collider.h"
+#if __has_include("platform/physics/physics_2d.h")
+#define TURRET_TEST_PHYSICS_2D 1
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/physics_2d.h"
+#endif
 #include "tests/turret/turret_test_support.h"
 
 namespace turret::testing {
@@ -29,6 +30,7 @@ struct Walker : platform::Component {
 
 // A weapon whose every shot takes `damage` from the enemy it is fired at.
 struct LethalWeapon : FakeWeapon {
+    using FakeWeapon::Shoot;
     float damage = 40.0f;
     static void Describe(platform::TypeBuilder& t) {
         FakeWeapon::Describe(t);
@@ -53,12 +55,14 @@ class BattleSceneTest : public TurretFixture {
         e.AddComponent<Walker>().velocity = velocity;
         return e;
     }
+#ifdef TURRET_TEST_PHYSICS_2D
     Entity& Walking2D(const Vector3& from, const Vector3& velocity, float life = 100.0f) {
         Entity& e = Enemy(from, life);
         e.AddComponent<platform::CircleCollider2D>().SetRadius(0.5f);
         e.AddComponent<Walker>().velocity = velocity;
         return e;
     }
+#endif
     Entity& Wall(const Vector3& at, const Vector3& size, const std::string& tag = "Untagged") {
         Entity& wall = world.CreateEntity("Wall");
         wall.SetTag(tag);
@@ -116,7 +120,6 @@ TEST_F(BattleSceneTest, TypicalEventIn3D) {
     Rig rig = Build({.animation = true}, [&](SuperTurret& t) {
         Lethal(t, world);
         Sighted(t);
-        t.hasTargetingArea = true;
     });
     Entity& enemy = Walking3D({-30.0f, 0.0f, 8.0f}, {5.0f, 0.0f, 0.0f});
     Plain({-20.0f, 0.0f, 8.0f}, "Untagged")
@@ -126,6 +129,7 @@ TEST_F(BattleSceneTest, TypicalEventIn3D) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+#ifdef TURRET_TEST_PHYSICS_2D
 TEST_F(BattleSceneTest, TypicalEventIn2D) {
     Rig rig = Build({.animation = true}, [&](SuperTurret& t) {
         Lethal(t, world);
@@ -137,6 +141,7 @@ TEST_F(BattleSceneTest, TypicalEventIn2D) {
                        [this](const std::function<bool()>& d) { return StepUntil(d); });
     EXPECT_TRUE(Errors().empty());
 }
+#endif
 
 TEST_F(BattleSceneTest, WalkingThroughBothAreasFillsAndEmptiesTheLists) {
     Rig rig = Build({}, [](SuperTurret& t) { t.hasTargetingArea = true; });
@@ -185,17 +190,18 @@ TEST_F(BattleSceneTest, UntaggedWallOccludesButATaggedEntityInTheWayDoesNot) {
         Entity& target = Enemy({0.0f, 0.0f, 8.0f});
         target.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
         EXPECT_TRUE(t.IsTargetReady(target));
-        Entity& friendInTheWay = Enemy({0.0f, 0.0f, 4.0f});
-        friendInTheWay.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
-        EXPECT_TRUE(t.IsTargetReady(target));
         Entity& wall = Wall({0.0f, 0.0f, 6.0f}, {4.0f, 4.0f, 0.2f});
         EXPECT_FALSE(t.IsTargetReady(target));
         EXPECT_EQ(t.targetStatus, "TARGET OCCLUDED");
+        // A tagged entity struck first does not block the view, whatever lies behind it.
+        Entity& friendInTheWay = Enemy({0.0f, 0.0f, 4.0f});
+        friendInTheWay.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
+        EXPECT_TRUE(t.IsTargetReady(target));
+        world.DestroyImmediate(friendInTheWay);
         // A wall on a layer the mask leaves out does not count.
         wall.SetLayer(5);
         EXPECT_TRUE(t.IsTargetReady(target));
         world.DestroyImmediate(wall);
-        world.DestroyImmediate(friendInTheWay);
         world.DestroyImmediate(target);
     }
 }
@@ -238,6 +244,7 @@ TEST_F(BattleSceneTest, HiddenTargetIsGivenUpAfterTheWaitingTime) {
     EXPECT_LE(frames, 52);
 }
 
+#ifdef TURRET_TEST_PHYSICS_2D
 TEST_F(BattleSceneTest, SeekNewTargetsIn2DUsesThePlaneDistance) {
     Rig rig = Build({}, [](SuperTurret& t) { t.mode = Mode::game2D; });
     Entity& near = Enemy({0.0f, 9.0f, 0.0f});
@@ -246,8 +253,7 @@ TEST_F(BattleSceneTest, SeekNewTargetsIn2DUsesThePlaneDistance) {
     EXPECT_EQ(Names(rig.turret->TargetsInAttackArea()), std::vector<Entity*>{&near});
     EXPECT_FLOAT_EQ(rig.turret->attackArea->Radius(), 10.0f);
 }
+#endif
 
 }  // namespace
 }  // namespace turret::testing
-
-#endif

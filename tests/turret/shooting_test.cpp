@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/sphere_collider.h"
 #include "tests/turret/turret_test_support.h"
 
 namespace turret::testing {
@@ -20,6 +21,7 @@ class ShootingTest : public TurretFixture {
         options.cannons = 2;
         Rig rig = Build(options, configure);
         enemy = &Enemy({0.0f, 0.0f, 5.0f});
+        enemy->AddComponent<platform::SphereCollider>().SetRadius(0.5f);  // for line-of-sight rays
         Enter(*rig.turret, *enemy);
         for (int i = 0; i < 5 && rig.State() != StateID::Attacking; ++i)
             Step();
@@ -62,15 +64,11 @@ TEST_F(ShootingTest, PerLevelWhichCannonsFire) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(platform::EnumToName(c.level)) +
                      (c.secondCannonPointing ? " pointing" : " not pointing"));
-#if !__has_include("platform/physics/physics.h")
-        if (c.level != VisibilityPrecissionLevel::None) continue;  // needs rays
-#endif
         Rig rig = Attacking([&](SuperTurret& t) {
             t.visibilityLevel = c.level;
             t.layerMask = platform::LayerMask::Everything();
             t.targetTags = {"Enemy"};
         });
-        enemy->AddComponent<FakeEnemy>();
         rig.cannons[1]->pointing = c.secondCannonPointing;
         Step();
         EXPECT_EQ(ShotCounts(rig), c.shots);

@@ -42,8 +42,8 @@ TEST_F(TargetPriorityTest, OrderingIsExactlyTheExchangeProcedureTiesIncluded) {
     for (int round = 0; round < 20; ++round) {
         std::vector<Entity*> entities;
         for (int i = 0; i < 30; ++i) {
-            // Few distinct values: many ties; some entities without an enemy.
-            if (random.Range(0, 10) == 0) {
+            // Few distinct values: many ties; in odd rounds some entities without an enemy.
+            if (round % 2 == 1 && random.Range(0, 10) == 0) {
                 entities.push_back(&Plain({}));
                 continue;
             }

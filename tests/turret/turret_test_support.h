@@ -221,10 +221,12 @@ class TurretFixture : public ::testing::Test {
         }
         if (configure) configure(t);
         world.EndDeferHooks();
-#if !__has_include("platform/physics/physics.h")
-        if (t.attackArea && t.attackAreaRadius > 0.0f)
+#if !__has_include("platform/physics/physics_2d.h")
+        // Until the 2D physics runtime lands, a 2D area has no collider to read its radius from.
+        if (t.mode == Mode::game2D && t.attackArea && t.attackAreaRadius > 0.0f)
             AreaTestAccess::SetRadius(*t.attackArea, t.attackAreaRadius);
-        if (t.targetingArea && t.hasTargetingArea && t.targetingAreaRadius > 0.0f)
+        if (t.mode == Mode::game2D && t.targetingArea && t.hasTargetingArea &&
+            t.targetingAreaRadius > 0.0f)
             AreaTestAccess::SetRadius(*t.targetingArea, t.targetingAreaRadius);
 #endif
         return rig;

@@ -7,8 +7,10 @@
 // and entries without an enemy component never move. The result has to be this
 // procedure's exactly, so it is kept as written; only the cost is trimmed: each
 // entity's enemy component is looked up once, and its key read once, before the
-// quadratic walk (the walk itself then touches two flat arrays).
+// quadratic walk, which then touches flat arrays of keys and positions (and, in
+// the common case where every entity has an enemy component, skips the checks).
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,33 +28,48 @@ template <class Key, class ReadKey, class Before>
 std::vector<platform::Ref<platform::Entity>> ExchangeOrder(
     const std::vector<platform::Ref<platform::Entity>>& availibleTargets, ReadKey readKey,
     Before before) {
-    struct Entry {
-        platform::Ref<platform::Entity> entity;
-        bool hasEnemy;
-        Key key;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(availibleTargets.size());
-    for (const platform::Ref<platform::Entity>& target : availibleTargets) {
-        const platform::Entity* e = target.TryGet();
-        const AbstractEnemy* enemy = e != nullptr ? e->GetComponent<AbstractEnemy>() : nullptr;
-        entries.push_back(
-            Entry{target, enemy != nullptr, enemy != nullptr ? readKey(*enemy) : Key{}});
-    }
-    const std::size_t count = entries.size();
+    const std::size_t count = availibleTargets.size();
+    // Flat arrays: the key of each entry and where it came from.
+    std::vector<Key> keys(count);
+    std::vector<std::uint32_t> order(count);
+    std::vector<unsigned char> hasEnemy(count);
+    bool everyoneHasEnemy = true;
     for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t j = i; j < count; ++j) {
-            if (!entries[i].hasEnemy || !entries[j].hasEnemy) {
-                platform::Log::Error(ENEMY_COMPONENT_REQUIRED);
-                continue;
+        const platform::Entity* e = availibleTargets[i].TryGet();
+        const AbstractEnemy* enemy = e != nullptr ? e->GetComponent<AbstractEnemy>() : nullptr;
+        order[i] = static_cast<std::uint32_t>(i);
+        hasEnemy[i] = enemy != nullptr ? 1 : 0;
+        everyoneHasEnemy = everyoneHasEnemy && enemy != nullptr;
+        if (enemy != nullptr) keys[i] = readKey(*enemy);
+    }
+    if (everyoneHasEnemy) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Key current = keys[i];
+            for (std::size_t j = i; j < count; ++j) {
+                if (!before(keys[j], current)) continue;
+                std::swap(keys[i], keys[j]);
+                std::swap(order[i], order[j]);
+                current = keys[i];
             }
-            if (before(entries[j].key, entries[i].key)) std::swap(entries[i], entries[j]);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t j = i; j < count; ++j) {
+                if (hasEnemy[i] == 0 || hasEnemy[j] == 0) {
+                    platform::Log::Error(ENEMY_COMPONENT_REQUIRED);
+                    continue;
+                }
+                if (!before(keys[j], keys[i])) continue;
+                std::swap(keys[i], keys[j]);
+                std::swap(order[i], order[j]);
+                std::swap(hasEnemy[i], hasEnemy[j]);
+            }
         }
     }
     std::vector<platform::Ref<platform::Entity>> result;
     result.reserve(count);
-    for (Entry& entry : entries)
-        result.push_back(std::move(entry.entity));
+    for (const std::uint32_t from : order)
+        result.push_back(availibleTargets[from]);
     return result;
 }
 
