@@ -9,9 +9,13 @@ namespace platform {
 // shape that physics leaves out (a radius or side not above 0) is not drawn.
 // PictureLayers holds them from the start.
 //
-// Spheres show as the circle of their shadow (radius times the largest |scale|),
-// boxes as the hull of their corners' shadow.
+// 3D: spheres show as the circle of their shadow (radius times the largest
+// |scale|), boxes as the hull of their corners' shadow.
 PictureLayer ColliderPictureLayer();
 PictureLayer TriggerPictureLayer();
+// 2D: circles (radius times the larger |scale| of x and y) and boxes, in the
+// entity's x-y plane.
+PictureLayer Collider2DPictureLayer();
+PictureLayer Trigger2DPictureLayer();
 
 }  // namespace platform

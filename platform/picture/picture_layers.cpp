@@ -20,6 +20,8 @@ constexpr std::string_view LAYER_NEEDS_NAME =
 PictureLayers::PictureLayers(World& world) : world_(world) {
     layers_.push_back(ColliderPictureLayer());
     layers_.push_back(TriggerPictureLayer());
+    layers_.push_back(Collider2DPictureLayer());
+    layers_.push_back(Trigger2DPictureLayer());
 }
 
 bool PictureLayers::Add(PictureLayer layer) {

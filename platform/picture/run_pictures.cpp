@@ -4,6 +4,7 @@
 
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/picture_trails.h"
 #include "platform/render/camera.h"
@@ -22,6 +23,7 @@ bool AnyEnabled(const World& world) {
 
 PicturePlane ChoosePicturePlane(const World& world) {
     if (AnyEnabled<Collider>(world)) return PicturePlane::TopDownXZ;
+    if (AnyEnabled<Collider2D>(world)) return PicturePlane::PlaneXY;
     if (const Camera* camera = Camera::Main(world)) {
         const Vector3 forward = camera->GetEntity().GetTransform().Forward();
         if (camera->orthographic && std::fabs(forward.z) > 0.9f) return PicturePlane::PlaneXY;

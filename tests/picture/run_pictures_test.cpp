@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/picture_trails.h"
@@ -66,8 +67,13 @@ TEST_F(RunPicturesTest, PlaneFollowsTheScene) {
     EXPECT_EQ(ChoosePicturePlane(world), PicturePlane::TopDownXZ);  // perspective
     camera.orthographic = true;
     EXPECT_EQ(ChoosePicturePlane(world), PicturePlane::PlaneXY);
-    world.CreateEntity("Ball").AddComponent<SphereCollider>();
+    Entity& ball = world.CreateEntity("Ball");
+    ball.AddComponent<SphereCollider>();
     EXPECT_EQ(ChoosePicturePlane(world), PicturePlane::TopDownXZ);
+    camera.orthographic = false;
+    ball.SetActive(false);
+    world.CreateEntity("Disc").AddComponent<CircleCollider2D>();
+    EXPECT_EQ(ChoosePicturePlane(world), PicturePlane::PlaneXY);
 }
 
 }  // namespace
