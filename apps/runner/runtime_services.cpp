@@ -24,10 +24,6 @@
 #include "platform/render/quality_state.h"
 #define RUNNER_HAS_RENDER 1
 #endif
-#if __has_include("platform/physics/physics_2d_types.h")
-#include "platform/physics/physics_2d_types.h"
-#define RUNNER_HAS_PHYSICS_2D 1
-#endif
 #if __has_include("platform/picture/run_pictures.h")
 #include "platform/picture/run_pictures.h"
 #define RUNNER_HAS_PICTURE 1
@@ -42,9 +38,6 @@ namespace runner {
 void InstallRuntimeServices() {
     platform::RegisterRuntimeTypes();
     platform::TypeRegistry::Register<KeyShortcut>();
-#ifdef RUNNER_HAS_PHYSICS_2D
-    platform::RegisterPhysics2DTypes();
-#endif
 #ifdef RUNNER_HAS_TURRET
     turret::RegisterTurretTypes();
 #endif

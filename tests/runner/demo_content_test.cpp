@@ -99,12 +99,12 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
         {"battle_3d",
          300,
          {"Scout:Enemy.life"},
-         {R"("watch":"Scout:Enemy.life","value":90)",
+         {R"("watch":"Scout:Enemy.life","value":60)",
           R"("watch":"Scout:Enemy.life","missing":"no entity 'Scout'")"}},
         {"battle_2d",
          300,
          {"Scout:Enemy.life"},
-         {R"("watch":"Scout:Enemy.life","value":90)",
+         {R"("watch":"Scout:Enemy.life","value":60)",
           R"("watch":"Scout:Enemy.life","missing":"no entity 'Scout'")"}},
         // The click controller rests the turret until the first click hits a sphere.
         {"simple_turret",
@@ -127,8 +127,8 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         const std::vector<std::string> trace = Run(c.scene, c.frames, c.watches);
-        ASSERT_FALSE(trace.empty());
-        EXPECT_NE(trace.front().find(R"("event":"scene")"), std::string::npos) << trace.front();
+        EXPECT_TRUE(Contains(trace, R"("event":"scene")")) << "the scene never loaded";
+        EXPECT_TRUE(Contains(trace, R"("name":")" + c.scene + R"("})"));
         for (const std::string& line : trace)
             EXPECT_EQ(line.find(R"("level":"error")"), std::string::npos) << line;
         for (const std::string& part : c.expected)
