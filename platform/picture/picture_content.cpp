@@ -111,8 +111,8 @@ PictureContent CollectPictureContent(World& world, const PictureOptions& options
     PictureCanvas& canvas = content.world;
     std::vector<PictureLegendEntry>& legend = content.legend;
 
-    for (const PictureLayer* layer : world.GetService<PictureLayers>().DrawAll(canvas))
-        legend.push_back({layer->name, layer->legendColor});
+    for (const PictureLayer& layer : world.GetService<PictureLayers>().DrawAll(canvas))
+        legend.push_back({layer.name, layer.legendColor});
 
     if (options.drawGizmos) {
         GizmoRecorder& gizmos = world.GetService<GizmoRecorder>();
@@ -132,8 +132,11 @@ PictureContent CollectPictureContent(World& world, const PictureOptions& options
     if (trails != nullptr) AddTrails(canvas, *trails);
     if (options.drawEntities) {
         const EntityCounts counts = AddEntities(canvas, world, trails, options.drawNames);
-        if (counts.any) legend.insert(legend.begin(), {"entity", style::ENTITY});
-        if (counts.parts) legend.insert(legend.begin() + 1, {"child entity", style::PART});
+        // Entities lead the legend.
+        std::vector<PictureLegendEntry> first;
+        if (counts.any) first.push_back({"entity", style::ENTITY});
+        if (counts.parts) first.push_back({"child entity", style::PART});
+        legend.insert(legend.begin(), first.begin(), first.end());
         if (counts.followed) legend.push_back({"trailed entity", style::FOLLOWED});
     }
 

@@ -48,8 +48,8 @@ bool PictureLayers::Has(std::string_view name) const {
                        [name](const PictureLayer& l) { return l.name == name; });
 }
 
-std::vector<const PictureLayer*> PictureLayers::DrawAll(PictureCanvas& canvas) const {
-    std::vector<const PictureLayer*> drew;
+std::vector<PictureLayer> PictureLayers::DrawAll(PictureCanvas& canvas) const {
+    std::vector<PictureLayer> drew;
     // A layer may add or remove layers while it draws; walk a copy.
     const std::vector<PictureLayer> layers = layers_;
     for (const PictureLayer& layer : layers) {
@@ -61,12 +61,7 @@ std::vector<const PictureLayer*> PictureLayers::DrawAll(PictureCanvas& canvas) c
         } catch (...) {
             Log::Error("Picture layer '" + layer.name + "' failed with an unknown error.");
         }
-        if (canvas.Count() > before) {
-            auto it = std::find_if(layers_.begin(), layers_.end(), [&layer](const PictureLayer& l) {
-                return l.name == layer.name;
-            });
-            if (it != layers_.end()) drew.push_back(&*it);
-        }
+        if (canvas.Count() > before) drew.push_back(layer);
     }
     return drew;
 }

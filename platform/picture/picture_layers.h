@@ -26,9 +26,9 @@ class PictureLayers {
     const std::vector<PictureLayer>& Layers() const { return layers_; }
 
     // Runs every layer on the canvas. An error escaping a layer is logged with
-    // the layer's name and the other layers still draw. Returns the layers that
-    // added something.
-    std::vector<const PictureLayer*> DrawAll(PictureCanvas& canvas) const;
+    // the layer's name and the other layers still draw. Returns (copies of) the
+    // layers that added something.
+    std::vector<PictureLayer> DrawAll(PictureCanvas& canvas) const;
 
   private:
     World& world_;

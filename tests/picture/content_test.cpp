@@ -186,6 +186,27 @@ TEST_F(ContentTest, LayersDrawInOrderAndAFailingOneIsLeftOut) {
     EXPECT_FALSE(layers.Has("broken"));
 }
 
+TEST_F(ContentTest, ALayerMayAddLayersWhileItDraws) {
+    PictureLayers& layers = world.GetService<PictureLayers>();
+    const std::size_t builtIn = layers.Layers().size();
+    layers.Add({"first", Color::Red(), [](World&, PictureCanvas& canvas) {
+                    canvas.Dot({0.0f, 0.0f, 0.0f}, Color::Red());
+                }});
+    layers.Add({"grower", Color::Blue(), [](World& w, PictureCanvas& canvas) {
+                    canvas.Dot({1.0f, 0.0f, 1.0f}, Color::Blue());
+                    // Enough to move the list in memory.
+                    for (int i = 0; i < 64; ++i)
+                        w.GetService<PictureLayers>().Add({"extra " + std::to_string(i),
+                                                           Color::Green(),
+                                                           [](World&, PictureCanvas&) {}});
+                }});
+    PictureOptions options;
+    options.drawEntities = false;
+    const PictureContent content = CollectPictureContent(world, options);
+    EXPECT_EQ(LegendTexts(content), (std::vector<std::string>{"first", "grower"}));
+    EXPECT_EQ(layers.Layers().size(), builtIn + 2 + 64);
+}
+
 TEST_F(ContentTest, CanvasDropsNonFiniteGeometry) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
