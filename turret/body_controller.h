@@ -5,14 +5,23 @@
 #include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
+#include "turret/detail/aiming.h"
 #include "turret/i_turret.h"
 
 namespace turret {
 
-// The base's aiming component. The turret hands itself over once with
-// SetTurretActor; a full turret's controller then stays off until the attacking
-// state switches it on, and switches itself off once the base is back at rest
-// while the turret is idle (the undeploying state waits for that).
+// The base's aiming component: turns the base about its vertical axis (3D) or
+// about the depth axis (2D) towards the turret's aim point, within the
+// horizontal limits, after each frame's updates.
+//
+// The turret hands itself over once with SetTurretActor; a full turret's
+// controller then stays off until the attacking state switches it on, and
+// switches itself off once the base is back at rest while the turret is idle
+// (the undeploying state waits for that).
+//
+// Each step first puts back the rotation the previous step left, so between two
+// steps the base's rotation is the controller's alone. A controller with no
+// turret set takes no step at all.
 class BodyController : public platform::Component {
   public:
     static constexpr float POINTING_ENEMY_ANGLE_UMBRAL = 5.0f;
@@ -20,10 +29,18 @@ class BodyController : public platform::Component {
     static void Describe(platform::TypeBuilder&) {}
 
     void OnCreate() override;
+    void OnAfterUpdate() override;
 
     void SetTurretActor(ITurret& actor);
     // True while the base points at its goal; no ordinary shot is fired otherwise.
     virtual bool IsPointingTarget() const { return pointingEnemy_; }
+
+    const platform::Quaternion& OriginalRotation() const { return originalRotation_; }
+    const platform::Quaternion& LastFrameRotation() const { return lastFrameRotation_; }
+    const platform::Ref<ITurret>& TurretActor() const { return turretActor_; }
+
+    // One aiming or resting step, as the after-frame hook runs it.
+    void Step(ITurret& turret, float deltaTime);
 
   protected:
     platform::Ref<ITurret> turretActor_;
@@ -32,6 +49,18 @@ class BodyController : public platform::Component {
     platform::Ref<platform::Transform> myTransform_;
     platform::Ref<platform::Transform> parentTransform_;
     bool pointingEnemy_ = false;
+
+  private:
+    // The rest rotation's fixed turns, read once at creation.
+    detail::FixedTurns restXZ_;  // Qx(rest x) * Qz(rest z): the 3D goal after its yaw
+    detail::FixedTurns restYX_;  // Qy(rest y) * Qx(rest x): the 2D goal before its roll
+    // Rest x and z both 0: the 3D goal is a pure yaw, whose reading is its angle.
+    bool yawOnlyGoal_ = false;
+    float goalYaw_ = 0.0f;  // the reading of the last 3D goal when yawOnlyGoal_
+
+    // Goal local rotations of the base.
+    platform::Quaternion Calculate3DRotation(const ITurret& turret);
+    platform::Quaternion Calculate2DRotation(const ITurret& turret) const;
 };
 
 }  // namespace turret

@@ -13,6 +13,12 @@ namespace turret {
 
 // Kicks a cannon's recoil anchor backwards when the cannon fires and brings it
 // back. Added by the turret to each recoiling cannon's anchor.
+//
+// Each move eases out towards a fixed point: every step covers the fraction
+// velocity x frame time (clamped to [0, 1]) of what is left. The anchor moves
+// along its parent's backward axis in 3D and its down axis in 2D, and the
+// return covers the distance actually travelled, so it ends at rest. A step
+// first puts back the position the previous step left.
 class RecoilController : public platform::Component {
   public:
     enum RecoilStates : std::uint8_t { goBack = 0, goForward = 1 };
@@ -28,6 +34,7 @@ class RecoilController : public platform::Component {
     }
 
     void OnCreate() override;
+    void OnAfterUpdate() override;
 
     void Initialize(ITurret& _turret, float _maxDistance, float _backwardVelocity,
                     float _forwardVelocity);
@@ -35,9 +42,15 @@ class RecoilController : public platform::Component {
     virtual void DoRecoilAnimation();
 
     RecoilStates State() const { return state_; }
+    float ActualDistance() const { return actualDistance_; }
+    const platform::Vector3& OriginalLocalPosition() const { return originalLocalPosition_; }
     const platform::Ref<ITurret>& Turret() const { return turret_; }
 
   protected:
+    // Moves the anchor by the fraction `factor` (clamped) of the way to `goal`
+    // and keeps the distance still to go.
+    void MoveTowards(platform::Transform& anchor, const platform::Vector3& goal, float factor);
+
     float actualDistance_ = 0.0f;
     float interpolationCut_ = 0.01f;
     platform::Ref<platform::Transform> myTransform_;

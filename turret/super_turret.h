@@ -98,6 +98,8 @@ class SuperTurret : public platform::Component, public ITurret {
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
+    // Scene view, with debugMode: the areas, the minimum distance and the angle limits.
+    void OnDrawGizmos() override;
 
     // ---- current target ----
     const platform::Ref<platform::Entity>& Target() const { return target_; }
@@ -167,6 +169,10 @@ class SuperTurret : public platform::Component, public ITurret {
 
   private:
     friend class TurretAttackingState;
+
+    void DrawCircleGizmo(float _segmentSize, float _radius) const;
+    void DrawHAnglesGizmo(float _min, float _max) const;
+    void DrawVAnglesGizmo(float _min, float _max) const;
 
     void SetTarget(const platform::Ref<platform::Entity>& value);
     void SetReadyToShoot(bool value) { readyToShoot_ = value; }

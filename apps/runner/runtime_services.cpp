@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/runner/key_shortcut.h"
 #include "apps/runner/runner.h"
 #include "platform/content/content_settings.h"
 #include "platform/content/runtime_types.h"
@@ -36,6 +37,7 @@ namespace runner {
 
 void InstallRuntimeServices() {
     platform::RegisterRuntimeTypes();
+    platform::TypeRegistry::Register<KeyShortcut>();
 #ifdef RUNNER_HAS_TURRET
     turret::RegisterTurretTypes();
 #endif

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/core/entity.h"
+#include "platform/core/object.h"
+#include "platform/core/reflection.h"
+#include "platform/input/key_code.h"
+
+namespace turret {
+
+// Copies `enemyToSpawn` at its own place when `keyToSpawnEnemy` goes down and
+// at least `coolDown` seconds have passed since the last spawn.
+class EnemySpawner : public platform::Component {
+  public:
+    platform::Ref<platform::Entity> enemyToSpawn;
+    float coolDown = 0.0f;
+    platform::KeyCode keyToSpawnEnemy = platform::KeyCode::None;
+
+    static void Describe(platform::TypeBuilder& t) {
+        t.Field("enemyToSpawn", &EnemySpawner::enemyToSpawn);
+        t.Field("coolDown", &EnemySpawner::coolDown);
+        t.Field("keyToSpawnEnemy", &EnemySpawner::keyToSpawnEnemy);
+    }
+
+    void OnUpdate() override;
+
+    float ActualTime() const { return actualTime_; }
+
+  private:
+    float actualTime_ = 0.0f;
+};
+
+}  // namespace turret
