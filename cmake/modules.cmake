@@ -30,7 +30,8 @@ function(game_tests folder)
   set(target test_${folder})
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main game_warnings)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
+    game_warnings game_test_warnings)
   target_compile_definitions(${target} PRIVATE
     GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     GAME_PEER_SUITES_DIR="${PROJECT_SOURCE_DIR}/tests/data/peer-suites")

@@ -47,8 +47,6 @@ class Area : public platform::Component {
     void ReportExit(platform::Entity& target);
 
   private:
-    friend struct AreaTestAccess;  // until the 2D physics runtime lands
-
     bool IsTagImportant(std::string_view newTag) const;
     const std::vector<std::string>* Tags() const;
 

@@ -106,6 +106,10 @@ void SuperTurret::Describe(platform::TypeBuilder& t) {
     t.Field("tagsExpanded", &SuperTurret::tagsExpanded);
     t.Field("customTargetPriority", &SuperTurret::customTargetPriority);
     t.Field("targetStatus", &SuperTurret::targetStatus);
+    // Content-callable: what a user of the turret may trigger from content events.
+    t.Operation("ForceShot", &SuperTurret::ForceShot);
+    t.Operation("SeekNewTargets", &SuperTurret::SeekNewTargets);
+    t.Operation("ChooseNewTarget", &SuperTurret::ChooseNewTarget);
 }
 
 SuperTurret::SuperTurret()

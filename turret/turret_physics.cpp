@@ -3,18 +3,12 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/sphere_collider.h"
-
-#if __has_include("platform/physics/physics_2d.h")
-#define TURRET_HAS_PHYSICS_2D 1
 #include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_2d.h"
-#else
-#define TURRET_HAS_PHYSICS_2D 0
-#endif
+#include "platform/physics/sphere_collider.h"
 
 namespace turret::physics {
 
@@ -48,27 +42,20 @@ class TimedQuery {
 
 void AddAreaTrigger(Entity& entity, Mode mode, float radius) {
     if (mode == Mode::game2D) {
-#if TURRET_HAS_PHYSICS_2D
         auto& circle = entity.AddComponent<platform::CircleCollider2D>();
         circle.SetIsTrigger(true);
         circle.SetRadius(radius);
-#endif
     } else {
         auto& sphere = entity.AddComponent<platform::SphereCollider>();
         sphere.SetIsTrigger(true);
         sphere.SetRadius(radius);
     }
-    (void)entity;
-    (void)radius;
 }
 
 float AreaColliderRadius(const Entity& entity) {
     if (const auto* sphere = entity.GetComponent<platform::SphereCollider>()) return sphere->radius;
-#if TURRET_HAS_PHYSICS_2D
     if (const auto* circle = entity.GetComponent<platform::CircleCollider2D>())
         return circle->radius;
-#endif
-    (void)entity;
     return 0.0f;
 }
 
@@ -76,7 +63,6 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
                            platform::LayerMask mask) {
     const TimedQuery timed;
     if (mode == Mode::game2D) {
-#if TURRET_HAS_PHYSICS_2D
         const platform::Collider2D* own = target.GetComponent<platform::Collider2D>();
         if (own == nullptr) return false;
         static std::vector<platform::Collider2D*> hits;
@@ -85,7 +71,6 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
                 platform::Circle2DQuery{platform::Vector2{center.x, center.y}, radius, mask}, hits);
         for (const platform::Collider2D* hit : hits)
             if (hit == own) return true;
-#endif
     } else {
         const platform::Collider* own = target.GetComponent<platform::Collider>();
         if (own == nullptr) return false;
@@ -95,10 +80,6 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
         for (const platform::Collider* hit : hits)
             if (hit == own) return true;
     }
-    (void)target;
-    (void)center;
-    (void)radius;
-    (void)mask;
     return false;
 }
 
@@ -107,7 +88,6 @@ SightHit CastSightRay(QueryContext& context, Mode mode, const Vector3& origin,
     const TimedQuery timed;
     SightHit result;
     if (mode == Mode::game2D) {
-#if TURRET_HAS_PHYSICS_2D
         if (context.physics2D == nullptr)
             context.physics2D = &platform::Physics2D::Of(*context.world);
         const platform::RaycastHit2D hit = context.physics2D->Raycast(
@@ -117,7 +97,6 @@ SightHit CastSightRay(QueryContext& context, Mode mode, const Vector3& origin,
             result.transform = hit.transform.TryGet();
             result.point = Vector3{hit.point.x, hit.point.y, 0.0f};
         }
-#endif
     } else {
         // The query normalises the direction itself.
         if (context.physics3D == nullptr)
@@ -128,10 +107,6 @@ SightHit CastSightRay(QueryContext& context, Mode mode, const Vector3& origin,
             result.point = hit.point;
         }
     }
-    (void)origin;
-    (void)direction;
-    (void)maxDistance;
-    (void)mask;
     return result;
 }
 
@@ -140,12 +115,7 @@ Entity* EntityOf(platform::Collider& collider) {
 }
 
 Entity* EntityOf(platform::Collider2D& collider) {
-#if TURRET_HAS_PHYSICS_2D
     return &collider.GetEntity();
-#else
-    (void)collider;
-    return nullptr;
-#endif
 }
 
 }  // namespace turret::physics

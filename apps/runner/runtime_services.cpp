@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/runner/key_shortcut.h"
 #include "apps/runner/runner.h"
 #include "platform/content/content_settings.h"
 #include "platform/content/runtime_types.h"
@@ -23,6 +24,10 @@
 #include "platform/render/quality_state.h"
 #define RUNNER_HAS_RENDER 1
 #endif
+#if __has_include("platform/picture/run_pictures.h")
+#include "platform/picture/run_pictures.h"
+#define RUNNER_HAS_PICTURE 1
+#endif
 #if __has_include("platform/input/input_system.h")
 #include "platform/input/input_system.h"
 #define RUNNER_HAS_INPUT 1
@@ -32,6 +37,7 @@ namespace runner {
 
 void InstallRuntimeServices() {
     platform::RegisterRuntimeTypes();
+    platform::TypeRegistry::Register<KeyShortcut>();
 #ifdef RUNNER_HAS_TURRET
     turret::RegisterTurretTypes();
 #endif
@@ -76,6 +82,14 @@ void InstallRuntimeServices() {
         }
         world.GetService<platform::InputSystem>().Play(std::move(timeline.Timeline()));
         return true;
+    };
+#endif
+#ifdef RUNNER_HAS_PICTURE
+    // Every N frames to out-<frame>.png and the last frame to out.png; trails
+    // for bullets; the plane from the scene.
+    services.picture = [](platform::World& world, const std::string& file, std::int64_t every,
+                          std::int64_t frame, bool last, std::string& error) {
+        return platform::TakeRunPicture(world, file, every, frame, last, error);
     };
 #endif
 }

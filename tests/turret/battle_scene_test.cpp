@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/sphere_collider.h"
-#if __has_include("platform/physics/physics_2d.h")
-#define TURRET_TEST_PHYSICS_2D 1
+#include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_2d.h"
-#endif
+#include "platform/physics/sphere_collider.h"
 #include "tests/turret/turret_test_support.h"
 
 namespace turret::testing {
@@ -55,14 +53,12 @@ class BattleSceneTest : public TurretFixture {
         e.AddComponent<Walker>().velocity = velocity;
         return e;
     }
-#ifdef TURRET_TEST_PHYSICS_2D
     Entity& Walking2D(const Vector3& from, const Vector3& velocity, float life = 100.0f) {
         Entity& e = Enemy(from, life);
         e.AddComponent<platform::CircleCollider2D>().SetRadius(0.5f);
         e.AddComponent<Walker>().velocity = velocity;
         return e;
     }
-#endif
     Entity& Wall(const Vector3& at, const Vector3& size, const std::string& tag = "Untagged") {
         Entity& wall = world.CreateEntity("Wall");
         wall.SetTag(tag);
@@ -129,7 +125,6 @@ TEST_F(BattleSceneTest, TypicalEventIn3D) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-#ifdef TURRET_TEST_PHYSICS_2D
 TEST_F(BattleSceneTest, TypicalEventIn2D) {
     Rig rig = Build({.animation = true}, [&](SuperTurret& t) {
         Lethal(t, world);
@@ -141,7 +136,6 @@ TEST_F(BattleSceneTest, TypicalEventIn2D) {
                        [this](const std::function<bool()>& d) { return StepUntil(d); });
     EXPECT_TRUE(Errors().empty());
 }
-#endif
 
 TEST_F(BattleSceneTest, WalkingThroughBothAreasFillsAndEmptiesTheLists) {
     Rig rig = Build({}, [](SuperTurret& t) { t.hasTargetingArea = true; });
@@ -244,7 +238,32 @@ TEST_F(BattleSceneTest, HiddenTargetIsGivenUpAfterTheWaitingTime) {
     EXPECT_LE(frames, 52);
 }
 
-#ifdef TURRET_TEST_PHYSICS_2D
+TEST_F(BattleSceneTest, LineOfSightIn2DAndItsOffsetFromTheRayOrigin) {
+    Rig rig = Build({}, [](SuperTurret& t) {
+        Sighted(t);
+        t.mode = Mode::game2D;
+        t.debugMode = true;
+    });
+    SuperTurret& t = *rig.turret;
+    Entity& target = Enemy({0.0f, 8.0f, 0.0f});
+    target.AddComponent<platform::CircleCollider2D>().SetRadius(0.5f);
+    EXPECT_TRUE(t.IsTargetReady(target));
+    Vector3 offset;
+    EXPECT_TRUE(t.VisibilityTest({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 10.0f, target, offset));
+    // In 2D the offset runs from the ray's origin to the point struck.
+    EXPECT_NEAR(offset.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(offset.y, 7.5f, 1e-3f);
+    EXPECT_EQ(offset.z, 0.0f);
+
+    Entity& wall = world.CreateEntity("Wall");
+    wall.GetTransform().SetPosition({0.0f, 5.0f, 0.0f});
+    wall.AddComponent<platform::BoxCollider2D>().SetSize({4.0f, 0.2f});
+    EXPECT_FALSE(t.IsTargetReady(target));
+    EXPECT_EQ(t.targetStatus, "TARGET OCCLUDED");
+    wall.SetTag("Enemy");  // a tagged entity in the way does not block the view
+    EXPECT_TRUE(t.IsTargetReady(target));
+}
+
 TEST_F(BattleSceneTest, SeekNewTargetsIn2DUsesThePlaneDistance) {
     Rig rig = Build({}, [](SuperTurret& t) { t.mode = Mode::game2D; });
     Entity& near = Enemy({0.0f, 9.0f, 0.0f});
@@ -253,7 +272,6 @@ TEST_F(BattleSceneTest, SeekNewTargetsIn2DUsesThePlaneDistance) {
     EXPECT_EQ(Names(rig.turret->TargetsInAttackArea()), std::vector<Entity*>{&near});
     EXPECT_FLOAT_EQ(rig.turret->attackArea->Radius(), 10.0f);
 }
-#endif
 
 }  // namespace
 }  // namespace turret::testing

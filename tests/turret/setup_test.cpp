@@ -156,6 +156,8 @@ TEST_F(SetupTest, TypesAreCreatedByClassNameWithTheirDesignerDefaults) {
     EXPECT_NE(info->FindField("attackAreaRadius"), nullptr);
     EXPECT_NE(info->FindField("waitingTimeIfNotVisible"), nullptr);
     EXPECT_NE(info->FindField("cannons"), nullptr);
+    EXPECT_NE(info->FindOperation("ForceShot"), nullptr);
+    EXPECT_NE(info->FindOperation("SeekNewTargets"), nullptr);
     for (const char* name :
          {"Area", "BodyController", "CannonController", "RecoilController", "CannonInfo",
           "LessLifeTargetingPriority", "StrongerTargetingPriority"})

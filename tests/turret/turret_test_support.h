@@ -19,12 +19,6 @@
 #include "turret/cannon_controller.h"
 #include "turret/super_turret.h"
 
-namespace turret {
-struct AreaTestAccess {
-    static void SetRadius(Area& area, float radius) { area.radius_ = radius; }
-};
-}  // namespace turret
-
 namespace turret::testing {
 
 using platform::CaptureLogSink;
@@ -221,14 +215,6 @@ class TurretFixture : public ::testing::Test {
         }
         if (configure) configure(t);
         world.EndDeferHooks();
-#if !__has_include("platform/physics/physics_2d.h")
-        // Until the 2D physics runtime lands, a 2D area has no collider to read its radius from.
-        if (t.mode == Mode::game2D && t.attackArea && t.attackAreaRadius > 0.0f)
-            AreaTestAccess::SetRadius(*t.attackArea, t.attackAreaRadius);
-        if (t.mode == Mode::game2D && t.targetingArea && t.hasTargetingArea &&
-            t.targetingAreaRadius > 0.0f)
-            AreaTestAccess::SetRadius(*t.targetingArea, t.targetingAreaRadius);
-#endif
         return rig;
     }
 
@@ -247,27 +233,19 @@ class TurretFixture : public ::testing::Test {
         return e;
     }
 
-    static void Enter(SuperTurret& t, Entity& e) {
-        t.TargetEnterHandler(e, *t.attackArea);
-    }
-    static void Exit(SuperTurret& t, Entity& e) {
-        t.TargetExitHandler(e, *t.attackArea);
-    }
+    static void Enter(SuperTurret& t, Entity& e) { t.TargetEnterHandler(e, *t.attackArea); }
+    static void Exit(SuperTurret& t, Entity& e) { t.TargetExitHandler(e, *t.attackArea); }
     static void EnterFollow(SuperTurret& t, Entity& e) {
         t.TargetEnterHandler(e, *t.targetingArea);
     }
-    static void ExitFollow(SuperTurret& t, Entity& e) {
-        t.TargetExitHandler(e, *t.targetingArea);
-    }
+    static void ExitFollow(SuperTurret& t, Entity& e) { t.TargetExitHandler(e, *t.targetingArea); }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i)
             world.Step(DT);
     }
 
-    std::vector<std::string> Errors() const {
-        return log.Texts(LogLevel::Error);
-    }
+    std::vector<std::string> Errors() const { return log.Texts(LogLevel::Error); }
 
   private:
     int enemyCount_ = 0;

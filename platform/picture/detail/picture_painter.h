@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+struct PictureContent;
+struct PictureOptions;
+struct PictureView;
+}  // namespace platform
+
+namespace platform::detail {
+
+// Rasterises the content as the view places it and encodes it as PNG. Returns
+// false with a reason when the drawing library fails (out of memory).
+bool PaintPicture(const PictureContent& content, const PictureView& view,
+                  const PictureOptions& options, std::vector<std::uint8_t>& png,
+                  std::string& error);
+
+// The grid spacing for a scale in pixels per unit: 1, 2 or 5 times a power of
+// ten, the smallest at least MIN_GRID_PIXELS apart on the picture.
+double GridSpacing(double scale);
+
+// Text as the drawing library takes it: invalid UTF-8 bytes become '?', and
+// control characters become spaces.
+std::string SanitizedText(std::string_view text);
+
+}  // namespace platform::detail

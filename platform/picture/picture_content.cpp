@@ -1,0 +1,157 @@
+#include "platform/picture/picture_content.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/entity.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/picture/detail/picture_style.h"
+#include "platform/picture/picture_layers.h"
+#include "platform/picture/picture_trails.h"
+#include "platform/render/debug_line_recorder.h"
+#include "platform/render/display.h"
+#include "platform/render/gizmo_recorder.h"
+
+namespace platform {
+namespace style = detail::picture_style;
+namespace {
+
+// The largest stretch of a matrix's axes: a sphere under it is drawn as the
+// circle that holds its shadow.
+float LargestScale(const Matrix4x4& m) {
+    const Vector3 s = m.LossyScale();
+    return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+void AddGizmo(PictureCanvas& canvas, const GizmoCommand& g) {
+    const Color solid = g.color.WithAlpha(g.color.a * style::SOLID_ALPHA);
+    switch (g.kind) {
+        case GizmoKind::Line:
+            canvas.Line(g.WorldFrom(), g.WorldTo(), g.color);
+            break;
+        case GizmoKind::Sphere:
+            canvas.Circle(g.WorldCenter(), g.radius * LargestScale(g.matrix), solid, true);
+            canvas.Circle(g.WorldCenter(), g.radius * LargestScale(g.matrix), g.color, false, 1.0f);
+            break;
+        case GizmoKind::WireSphere:
+            canvas.Circle(g.WorldCenter(), g.radius * LargestScale(g.matrix), g.color, false);
+            break;
+        case GizmoKind::Cube:
+            canvas.Box(g.matrix, g.center, g.size, solid, true);
+            break;
+        case GizmoKind::WireCube:
+            canvas.Box(g.matrix, g.center, g.size, g.color, false);
+            break;
+    }
+}
+
+void AddTrails(PictureCanvas& canvas, const PictureTrails& trails) {
+    for (const PictureTrails::Trail& trail : trails.Trails()) {
+        const Entity* entity = static_cast<const Entity*>(Object::Find(trail.entity));
+        if (entity == nullptr || !entity->ActiveInHierarchy()) continue;
+        const std::size_t n = trail.points.size();
+        // Older segments fade out.
+        for (std::size_t i = 1; i < n; ++i) {
+            const float age = static_cast<float>(i) / static_cast<float>(n - 1);
+            canvas.Line(trail.points[i - 1], trail.points[i],
+                        style::FOLLOWED.WithAlpha(0.15f + 0.75f * age), style::TRAIL_WIDTH);
+        }
+    }
+}
+
+struct EntityCounts {
+    bool any = false;
+    bool parts = false;
+    bool followed = false;
+};
+
+EntityCounts AddEntities(PictureCanvas& canvas, World& world, const PictureTrails* trails,
+                         bool names) {
+    EntityCounts counts;
+    std::vector<const Entity*> roots;
+    std::vector<const Entity*> parts;
+    for (const Entity* e : world.AllEntities()) {
+        if (e->Destroying() || !e->ActiveInHierarchy()) continue;
+        (e->GetTransform().Parent() == nullptr ? roots : parts).push_back(e);
+    }
+    auto draw = [&](const Entity& e, bool part) {
+        const Transform& t = e.GetTransform();
+        const Vector3 p = t.Position();
+        const bool followed = trails != nullptr && trails->Follows(e);
+        const Color color = followed ? style::FOLLOWED : part ? style::PART : style::ENTITY;
+        canvas.Heading(p, t.Forward(), color, part ? style::PART_HEADING : style::ENTITY_HEADING);
+        canvas.Dot(p, color,
+                   followed ? style::FOLLOWED_DOT
+                   : part   ? style::PART_DOT
+                            : style::ENTITY_DOT);
+        counts.any = true;
+        counts.parts |= part && !followed;
+        counts.followed |= followed;
+    };
+    for (const Entity* e : parts)
+        draw(*e, true);
+    for (const Entity* e : roots)
+        draw(*e, false);
+    // Names after every dot; roots first, so that parts get what room is left.
+    if (names) {
+        for (const Entity* e : roots)
+            canvas.Label(e->GetTransform().Position(), e->Name(), style::NAME);
+        for (const Entity* e : parts)
+            canvas.Label(e->GetTransform().Position(), e->Name(), style::NAME);
+    }
+    return counts;
+}
+
+}  // namespace
+
+PictureContent CollectPictureContent(World& world, const PictureOptions& options) {
+    PictureContent content;
+    content.world = PictureCanvas(options.plane);
+    PictureCanvas& canvas = content.world;
+    std::vector<PictureLegendEntry>& legend = content.legend;
+
+    for (const PictureLayer& layer : world.GetService<PictureLayers>().DrawAll(canvas))
+        legend.push_back({layer.name, layer.legendColor});
+
+    if (options.drawGizmos) {
+        GizmoRecorder& gizmos = world.GetService<GizmoRecorder>();
+        if (options.runGizmoPass) gizmos.DrawPass();
+        for (const GizmoCommand& g : gizmos.Commands())
+            AddGizmo(canvas, g);
+        if (!gizmos.Commands().empty()) legend.push_back({"gizmos", style::GIZMO_LEGEND});
+    }
+    if (options.drawDebugLines) {
+        const std::vector<DebugLine> lines = world.GetService<DebugLineRecorder>().Lines();
+        for (const DebugLine& line : lines)
+            canvas.Line(line.start, line.end, line.color);
+        if (!lines.empty()) legend.push_back({"debug lines", style::DEBUG_LEGEND});
+    }
+
+    const PictureTrails* trails = world.FindService<PictureTrails>();
+    if (trails != nullptr) AddTrails(canvas, *trails);
+    if (options.drawEntities) {
+        const EntityCounts counts = AddEntities(canvas, world, trails, options.drawNames);
+        // Entities lead the legend.
+        std::vector<PictureLegendEntry> first;
+        if (counts.any) first.push_back({"entity", style::ENTITY});
+        if (counts.parts) first.push_back({"child entity", style::PART});
+        legend.insert(legend.begin(), first.begin(), first.end());
+        if (counts.followed) legend.push_back({"trailed entity", style::FOLLOWED});
+    }
+
+    const Display& display = world.GetService<Display>();
+    content.screenWidth = display.Width();
+    content.screenHeight = display.Height();
+    if (options.drawGui) {
+        content.gui = world.GetService<GuiRecorder>().InDrawOrder();
+        if (!content.gui.empty()) legend.push_back({"GUI (screen overlay)", style::GUI_LEGEND});
+    }
+
+    content.frame = world.GetTime().FrameCount();
+    content.time = world.GetTime().TimeSinceStartExact();
+    content.sceneName = world.ActiveScene().name;
+    return content;
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/picture/run_pictures.h"
+
+#include <cmath>
+
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/picture/picture.h"
+#include "platform/picture/picture_trails.h"
+#include "platform/render/camera.h"
+
+namespace platform {
+namespace {
+
+template <class T>
+bool AnyEnabled(const World& world) {
+    for (const T* c : world.FindObjectsOfType<T>())
+        if (c->IsActiveAndEnabled()) return true;
+    return false;
+}
+
+}  // namespace
+
+PicturePlane ChoosePicturePlane(const World& world) {
+    if (AnyEnabled<Collider>(world)) return PicturePlane::TopDownXZ;
+    if (AnyEnabled<Collider2D>(world)) return PicturePlane::PlaneXY;
+    if (const Camera* camera = Camera::Main(world)) {
+        const Vector3 forward = camera->GetEntity().GetTransform().Forward();
+        if (camera->orthographic && std::fabs(forward.z) > 0.9f) return PicturePlane::PlaneXY;
+    }
+    return PicturePlane::TopDownXZ;
+}
+
+bool TakeRunPicture(World& world, const std::string& path, std::int64_t every, std::int64_t frame,
+                    bool last, std::string& error, const RunPictureSettings& settings) {
+    if (frame == 0) {
+        PictureTrails& trails = world.GetService<PictureTrails>();
+        for (const std::string& prefix : settings.trailPrefixes)
+            trails.FollowNamePrefix(prefix);
+    }
+    const bool due = every > 0 && frame > 0 && frame % every == 0;
+    if (!due && !last) return true;
+    PictureOptions options = settings.options;
+    if (settings.choosePlane) options.plane = ChoosePicturePlane(world);
+    // The last picture also has its frame's file when it falls on the series.
+    if (due) {
+        const PictureResult result = RenderPicture(
+            world, options, PictureFramePath(path, static_cast<std::uint64_t>(frame)));
+        if (!result) {
+            error = result.error;
+            return false;
+        }
+    }
+    if (last) {
+        const PictureResult result = RenderPicture(world, options, path);
+        if (!result) {
+            error = result.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace platform

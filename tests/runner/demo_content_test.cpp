@@ -1,0 +1,141 @@
+// The demo project under content/demo, played by the runner as tools/demo
+// plays it: every scene and template passes `check`, and each scene runs a few
+// hundred frames of its scripted input without an error-level log line while
+// doing what the scene is there to show.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/runner/runner.h"
+#include "apps/runner/runtime_services.h"
+#include "tests/storage/temp_folder.h"
+
+namespace platform {
+namespace {
+
+const std::string DEMO = std::string(GAME_SOURCE_DIR) + "/content/demo";
+
+std::vector<std::string> Lines(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& line : lines)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+class DemoContentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        runner::InstallRuntimeServices();
+        // The language store copies its file into the writable data folder,
+        // which the runner takes from XDG_DATA_HOME: keep it in the scratch folder.
+        ::setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    }
+
+    int Main(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        runner::RunnerIo io{out, err, false};
+        return runner::Main(args, io);
+    }
+
+    // Runs `scene` for `frames` with its input script and the watches; the trace's lines.
+    std::vector<std::string> Run(const std::string& scene, int frames,
+                                 const std::vector<std::string>& watches) {
+        const std::filesystem::path trace = folder / (scene + ".jsonl");
+        std::vector<std::string> args = {"run",
+                                         DEMO + "/project.json",
+                                         "--scene",
+                                         scene,
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--fresh",
+                                         "--seed",
+                                         "7",
+                                         "--input",
+                                         DEMO + "/input/" + scene + ".json",
+                                         "--trace",
+                                         trace.string()};
+        for (const std::string& watch : watches) {
+            args.emplace_back("--watch");
+            args.emplace_back(watch);
+        }
+        EXPECT_EQ(Main(args), runner::EXIT_OK) << err.str();
+        return Lines(trace);
+    }
+
+    TempFolder folder;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(DemoContentTest, EveryContentFilePassesCheck) {
+    EXPECT_EQ(Main({"check", DEMO + "/project.json"}), runner::EXIT_OK) << out.str();
+    EXPECT_EQ(out.str().rfind("No content errors: 4 scenes, ", 0), 0u) << out.str();
+}
+
+TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
+    struct Case {
+        std::string scene;
+        int frames;
+        std::vector<std::string> watches;
+        // Trace lines that show the scene did its job.
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // The turrets deploy, aim over the walls and kill the scout that walks in.
+        {"battle_3d",
+         300,
+         {"Scout:Enemy.life"},
+         {R"("watch":"Scout:Enemy.life","value":60)",
+          R"("watch":"Scout:Enemy.life","missing":"no entity 'Scout'")"}},
+        {"battle_2d",
+         300,
+         {"Scout:Enemy.life"},
+         {R"("watch":"Scout:Enemy.life","value":60)",
+          R"("watch":"Scout:Enemy.life","missing":"no entity 'Scout'")"}},
+        // The click controller rests the turret until the first click hits a sphere.
+        {"simple_turret",
+         300,
+         {"Click Turret:SimpleTurret.enabled",
+          "Click Controls:SimpleTurretExampleController.enabled"},
+         {R"({"frame":1,"time":0.016666668,"event":"watch","watch":"Click Turret:SimpleTurret.enabled","value":false})",
+          R"("event":"watch","watch":"Click Turret:SimpleTurret.enabled","value":true})"}},
+        // The picker walks the languages and every reload shows the new texts.
+        {"languages",
+         200,
+         {"Greeting:Text.text", "Language Picker/Language Text:Text.text"},
+         {R"("text":"Default language is successfully set to English.")",
+          R"("watch":"Greeting:Text.text","value":"Welcome, commander!")",
+          R"("watch":"Greeting:Text.text","value":"Добро пожаловать, командир!")",
+          R"("watch":"Greeting:Text.text","value":"Willkommen, Kommandant!")",
+          R"("watch":"Greeting:Text.text","value":"ようこそ、司令官！")",
+          R"("watch":"Language Picker/Language Text:Text.text","value":"Japanese")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::vector<std::string> trace = Run(c.scene, c.frames, c.watches);
+        EXPECT_TRUE(Contains(trace, R"("event":"scene")")) << "the scene never loaded";
+        EXPECT_TRUE(Contains(trace, R"("name":")" + c.scene + R"("})"));
+        for (const std::string& line : trace)
+            EXPECT_EQ(line.find(R"("level":"error")"), std::string::npos) << line;
+        for (const std::string& part : c.expected)
+            EXPECT_TRUE(Contains(trace, part)) << "no trace line with " << part;
+        EXPECT_NE(out.str().find(" 0 errors"), std::string::npos) << out.str();
+    }
+}
+
+}  // namespace
+}  // namespace platform
