@@ -20,8 +20,8 @@ void LifeModule::OnStart() {
 }
 
 bool LifeModule::setMaxLife(float newMaxLife, bool fillLife) {
-    // Raised as an invalid operation where this was first written; here it is
-    // logged and the life is left as it was, so that no error leaves the hook.
+    // A refusal, not an exception: it is logged and the life is left as it was,
+    // so that no error leaves the start hook.
     if (extraLifeByDifficult.empty()) {
         platform::Log::Error(NO_DIFFICULTY_LEVELS + GetEntity().Name(), this);
         return false;
