@@ -1,25 +1,13 @@
 #include "turret/example_physics.h"
 
 #include "platform/core/transform.h"
-
-#if __has_include("platform/physics/physics.h")
-#define TURRET_EXAMPLES_PHYSICS_3D 1
 #include "platform/physics/collider.h"
-#include "platform/physics/collision.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
-#else
-#define TURRET_EXAMPLES_PHYSICS_3D 0
-#endif
-
-#if __has_include("platform/physics/physics_2d.h")
-#define TURRET_EXAMPLES_PHYSICS_2D 1
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/collision_2d.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/rigidbody_2d.h"
-#else
-#define TURRET_EXAMPLES_PHYSICS_2D 0
-#endif
+#include "platform/physics/sphere_collider.h"
 
 namespace turret::physics {
 
@@ -27,25 +15,21 @@ using platform::Entity;
 using platform::Vector3;
 
 bool SphereColliderRadius(const Entity& entity, float& radius) {
-#if TURRET_EXAMPLES_PHYSICS_3D
     if (const auto* sphere = entity.GetComponent<platform::SphereCollider>()) {
         radius = sphere->Radius();
         return true;
     }
-#endif
     (void)entity;
     radius = 0.0f;
     return false;
 }
 
 bool RigidbodyMotion(const Entity& entity, Vector3& velocity, float& mass) {
-#if TURRET_EXAMPLES_PHYSICS_3D
     if (const auto* body = entity.GetComponent<platform::Rigidbody>()) {
         velocity = body->Velocity();
         mass = body->mass;
         return true;
     }
-#endif
     (void)entity;
     velocity = Vector3::Zero();
     mass = 0.0f;
@@ -53,63 +37,48 @@ bool RigidbodyMotion(const Entity& entity, Vector3& velocity, float& mass) {
 }
 
 bool HasRigidbody2D(const Entity& entity) {
-#if TURRET_EXAMPLES_PHYSICS_2D
     return entity.GetComponent<platform::Rigidbody2D>() != nullptr;
-#else
-    (void)entity;
-    return false;
-#endif
 }
 
 Vector3 Velocity2D(const Entity& entity) {
-#if TURRET_EXAMPLES_PHYSICS_2D
     if (const auto* body = entity.GetComponent<platform::Rigidbody2D>()) {
         const platform::Vector2 v = body->Velocity();
         return {v.x, v.y, 0.0f};
     }
-#endif
     (void)entity;
     return Vector3::Zero();
 }
 
 Entity* OtherEntity(const platform::Collision& collision) {
-#if TURRET_EXAMPLES_PHYSICS_3D
     if (platform::Transform* t = collision.transform.TryGet()) return &t->GetEntity();
     if (platform::Collider* c = collision.collider.TryGet()) return &c->GetEntity();
-#endif
     (void)collision;
     return nullptr;
 }
 
 Entity* OtherEntity(const platform::Collision2D& collision) {
-#if TURRET_EXAMPLES_PHYSICS_2D
     if (platform::Transform* t = collision.transform.TryGet()) return &t->GetEntity();
     if (platform::Collider2D* c = collision.collider.TryGet()) return &c->GetEntity();
-#endif
     (void)collision;
     return nullptr;
 }
 
 bool FirstContactNormal(const platform::Collision& collision, Vector3& normal) {
-#if TURRET_EXAMPLES_PHYSICS_3D
     if (collision.ContactCount() > 0) {
         normal = collision.GetContact(0).normal;
         return true;
     }
-#endif
     (void)collision;
     normal = Vector3::Zero();
     return false;
 }
 
 bool FirstContactNormal(const platform::Collision2D& collision, Vector3& normal) {
-#if TURRET_EXAMPLES_PHYSICS_2D
     if (collision.ContactCount() > 0) {
         const platform::Vector2 n = collision.GetContact(0).normal;
         normal = {n.x, n.y, 0.0f};
         return true;
     }
-#endif
     (void)collision;
     normal = Vector3::Zero();
     return false;

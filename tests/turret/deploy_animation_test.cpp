@@ -180,9 +180,6 @@ TEST_F(DeployAnimationTest, TurretDeploysAttacksAndFoldsThroughTheStateMachine) 
     auto& k = Make(root);
     t.animationController = k;
     world.EndDeferHooks();
-#if !__has_include("platform/physics/physics.h")
-    AreaTestAccess::SetRadius(*t.attackArea, t.attackAreaRadius);
-#endif
     Entity& enemy = Enemy({2.0f, 0.0f, 5.0f});
     Enter(t, enemy);
 

@@ -226,7 +226,6 @@ TEST_F(ExampleBulletTest, ACollisionExplodesTheBulletFacingAlongTheContactNormal
 }  // namespace
 }  // namespace turret::testing
 
-#if __has_include("platform/physics/physics_2d.h")
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "turret/example_bullet_2d.h"
@@ -283,4 +282,3 @@ TEST_F(ExampleBullet2DTest, WithoutATargetItFliesStraightOnAlongItsUpAxis) {
 
 }  // namespace
 }  // namespace turret::testing
-#endif

@@ -13,23 +13,17 @@
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "turret/enemy.h"
+#include "turret/example_bullet_2d.h"
 #include "turret/example_bullet_3d.h"
 #include "turret/example_weapon.h"
 #include "turret/kinetra_animation_controller.h"
 #include "turret/super_turret.h"
-
-#if __has_include("platform/physics/physics_2d.h")
-#define TURRET_SCENE_HAS_2D 1
-#include "platform/physics/circle_collider_2d.h"
-#include "platform/physics/rigidbody_2d.h"
-#include "turret/example_bullet_2d.h"
-#else
-#define TURRET_SCENE_HAS_2D 0
-#endif
 
 namespace turret::scene {
 
@@ -72,12 +66,10 @@ inline Assets MakeAssets(platform::World& world, turret::Mode mode, float shotFr
     bullet.SetLayer(IGNORE_RAYCAST);
     AbstractExampleBullet* b = nullptr;
     if (mode == turret::Mode::game2D) {
-#if TURRET_SCENE_HAS_2D
         bullet.AddComponent<platform::CircleCollider2D>().SetRadius(0.1f);
         bullet.AddComponent<platform::Rigidbody2D>().SetBodyType(
             platform::RigidbodyType2D::Kinematic);
         b = &bullet.AddComponent<ExampleBullet2D>();
-#endif
     } else {
         bullet.AddComponent<platform::SphereCollider>().radius = 0.1f;
         b = &bullet.AddComponent<ExampleBullet3D>();
@@ -158,9 +150,7 @@ inline Enemy& MakeEnemy(platform::World& world, turret::Mode mode, const platfor
     e.SetTag("Enemy");
     e.GetTransform().SetPosition(at);
     if (mode == turret::Mode::game2D) {
-#if TURRET_SCENE_HAS_2D
         e.AddComponent<platform::CircleCollider2D>().SetRadius(0.5f);
-#endif
     } else {
         e.AddComponent<platform::SphereCollider>().radius = 0.5f;
     }

@@ -51,7 +51,6 @@ class FullCycleTest : public ::testing::TestWithParam<Mode> {
 
 TEST_P(FullCycleTest, DetectDeployAimFireRecoilKillAndFoldUp) {
     const Mode mode = GetParam();
-    if (mode == Mode::game2D && !TURRET_SCENE_HAS_2D) GTEST_SKIP() << "no 2D physics runtime";
     const bool flat = mode == Mode::game2D;
     scene::MakeCamera(world, flat ? Vector3{0.0f, 0.0f, -20.0f} : Vector3{0.0f, 10.0f, -20.0f});
     const scene::Assets assets = scene::MakeAssets(world, mode);
