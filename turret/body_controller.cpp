@@ -16,8 +16,10 @@ void BodyController::OnCreate() {
     originalRotation_ = own.LocalRotation();
     lastFrameRotation_ = originalRotation_;
     const Vector3 rest = originalRotation_.EulerAngles();
-    restXZ_ = detail::Product(detail::Turn(rest.x, 0), detail::Turn(rest.z, 2));
-    restYX_ = detail::Product(detail::Turn(rest.y, 1), detail::Turn(rest.x, 0));
+    goal3D_ =
+        detail::Between({}, 1, detail::Product(detail::Turn(rest.x, 0), detail::Turn(rest.z, 2)));
+    goal2D_ =
+        detail::Between(detail::Product(detail::Turn(rest.y, 1), detail::Turn(rest.x, 0)), 2, {});
     yawOnlyGoal_ = rest.x == 0.0f && rest.z == 0.0f;
 }
 
@@ -46,9 +48,9 @@ void BodyController::Step(ITurret& turret, float deltaTime) {
     } else {
         const bool flat = turret.GetMode() == Mode::game2D;
         const Quaternion goal = flat ? Calculate2DRotation(turret) : Calculate3DRotation(turret);
-        part.SetLocalRotation(detail::TurnTowards(part.LocalRotation(), goal,
-                                                  turret.GetInterpolationType(),
-                                                  deltaTime * turret.GetBaseRotationSpeed()));
+        part.SetLocalRotation(
+            detail::TurnTowards(part.LocalRotation(), goal, turret.GetInterpolationType(),
+                                deltaTime * turret.GetBaseRotationSpeed(), stepTurn_));
         // About y in 3D, about z in 2D: the one angle each reading needs.
         const Quaternion& now = part.LocalRotation();
         const float reading = flat ? detail::EulerZ(now) : detail::EulerY(now);
@@ -71,7 +73,7 @@ Quaternion BodyController::Calculate3DRotation(const ITurret& turret) {
     // A yaw in [0, 360) reads back as itself.
     goalYaw_ = detail::WrapDegrees(h + 180.0f);
     // Euler(rest x, h + 180, rest z): the base holds the tilt it had at rest.
-    return detail::Rounded(detail::Product(detail::Turn(h + 180.0f, 1), restXZ_));
+    return detail::GoalAt(goal3D_, h + 180.0f);
 }
 
 Quaternion BodyController::Calculate2DRotation(const ITurret& turret) const {
@@ -92,7 +94,7 @@ Quaternion BodyController::Calculate2DRotation(const ITurret& turret) const {
         h = detail::ClampToLimits(h, turret.GetMinHorizontalAngle(),
                                   turret.GetMaxHorizontalAngle());
     // Euler(rest x, rest y, h + 180).
-    return detail::Rounded(detail::Product(restYX_, detail::Turn(h + 180.0f, 2)));
+    return detail::GoalAt(goal2D_, h + 180.0f);
 }
 
 }  // namespace turret

@@ -58,8 +58,9 @@ class BodyController : public platform::Component {
 
   private:
     // The rest rotation's fixed turns, read once at creation.
-    detail::FixedTurns restXZ_;  // Qx(rest x) * Qz(rest z): the 3D goal after its yaw
-    detail::FixedTurns restYX_;  // Qy(rest y) * Qx(rest x): the 2D goal before its roll
+    detail::TurnBetween goal3D_;  // Qy(yaw) * Qx(rest x) * Qz(rest z)
+    detail::TurnBetween goal2D_;  // Qy(rest y) * Qx(rest x) * Qz(roll)
+    detail::StepTurn stepTurn_;
     // Rest x and z both 0: the 3D goal is a pure yaw, whose reading is its angle.
     bool yawOnlyGoal_ = false;
     float goalYaw_ = 0.0f;  // the reading of the last 3D goal when yawOnlyGoal_

@@ -16,8 +16,7 @@ void CannonController::OnCreate() {
     originalRotation_ = own.LocalRotation();
     lastFrameRotation_ = originalRotation_;
     const Vector3 rest = originalRotation_.EulerAngles();
-    restY_ = detail::Turn(rest.y, 1);
-    restZ_ = detail::Turn(rest.z, 2);
+    goal_ = detail::Between(detail::Turn(rest.y, 1), 0, detail::Turn(rest.z, 2));
 }
 
 void CannonController::SetTurretActor(ITurret& actor) {
@@ -57,11 +56,10 @@ void CannonController::Step(ITurret& turret, float deltaTime) {
             v = detail::ClampToLimits(v, turret.GetMinVerticalAngle(),
                                       turret.GetMaxVerticalAngle());
         // Euler(v + 180, rest y, rest z): the cannon only pitches.
-        const Quaternion goal = detail::Rounded(
-            detail::Product(detail::Product(restY_, detail::Turn(v + 180.0f, 0)), restZ_));
-        part.SetLocalRotation(detail::TurnTowards(part.LocalRotation(), goal,
-                                                  turret.GetInterpolationType(),
-                                                  deltaTime * turret.GetCannonRotationSpeed()));
+        const Quaternion goal = detail::GoalAt(goal_, v + 180.0f);
+        part.SetLocalRotation(
+            detail::TurnTowards(part.LocalRotation(), goal, turret.GetInterpolationType(),
+                                deltaTime * turret.GetCannonRotationSpeed(), stepTurn_));
         // Against the unclamped elevation: a cannon held at a limit short of
         // the target does not count as pointing.
         pointingEnemy_ = detail::WithinPointingAngle(detail::EulerX(part.LocalRotation()),

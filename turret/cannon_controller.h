@@ -54,9 +54,10 @@ class CannonController : public platform::Component {
     bool pointingEnemy_ = false;
 
   private:
-    // Turns of the rest rotation about y and z, read once at creation.
-    detail::FixedTurns restY_;
-    detail::FixedTurns restZ_;
+    // Qy(rest y) * Qx(pitch) * Qz(rest z), from the rest rotation read once at
+    // creation.
+    detail::TurnBetween goal_;
+    detail::StepTurn stepTurn_;
 };
 
 }  // namespace turret

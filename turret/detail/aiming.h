@@ -7,6 +7,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
+#include "turret/detail/arc_tangent.h"
 #include "turret/turret_enums.h"
 
 namespace turret::detail {
@@ -46,44 +47,93 @@ inline platform::Quaternion LerpBlend(const platform::Quaternion& a, const platf
     return {a.x * s + b.x * u, a.y * s + b.y * u, a.z * s + b.z * u, a.w * s + b.w * u};
 }
 
-// Spherical interpolation by the runtime's rules (shortest path, the linear
-// form when less than about 3.6 degrees apart), in single precision, from the
-// half angle `theta` between a and the shortest-path b and their |dot| d.
-inline platform::Quaternion SphericalBlend(const platform::Quaternion& a,
-                                           const platform::Quaternion& b, float t, float d,
-                                           float sign, float theta) {
-    if (d > 0.9995f) return LerpBlend(a, b, t);
-    // With d = cos(theta): sin(theta) = sqrt(1 - d^2) and
-    // sin((1 - t) theta) = sin(theta) cos(t theta) - d sin(t theta),
-    // so one sine and cosine pair serves both weights.
+// sin(theta) for the half angle theta between two unit quaternions whose
+// |dot| is d = cos(theta), in double: 1 - d^2 cancels for close ones.
+inline float HalfAngleSine(float d) {
     const double dd = d;
-    const float sine = static_cast<float>(std::sqrt(1.0 - dd * dd));
-    const float st = std::sin(t * theta);
-    const float ct = std::cos(t * theta);
-    const float wa = ct - d * st / sine;
-    const float wb = sign * st / sine;
+    return static_cast<float>(std::sqrt(1.0 - dd * dd));
+}
+
+// theta itself from its sine and cosine: well-conditioned where acos(d) is
+// not, and inlined.
+inline float HalfAngle(float d, float sine) {
+    return ArcTangent2(sine, d);
+}
+
+// The spherical blend at the half angle `turn` from a towards the
+// shortest-path b (sign * b), for a and b whose |dot| d = cos(theta) is at most
+// 0.9995: a cos(turn) + v sin(turn), with v the unit quaternion in their plane
+// orthogonal to a, v = (sign * b - d a) / sin(theta).
+inline platform::Quaternion BlendByHalfAngle(const platform::Quaternion& a,
+                                             const platform::Quaternion& b, float d, float sine,
+                                             float sign, float sinTurn, float cosTurn) {
+    const float ratio = sinTurn / sine;
+    const float wa = cosTurn - d * ratio;
+    const float wb = sign * ratio;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+// Above this |dot| (less than about 3.6 degrees apart) the runtime's spherical
+// interpolation takes the linear form.
+inline constexpr float SLERP_LINEAR_DOT = 0.9995f;
+// Degrees to half the angle in radians.
+inline constexpr float DEG_TO_HALF_RAD = 0.008726646259971648f;
+
+// Sine and cosine of half a TOWARDS step in radians, kept while the step (the
+// frame time times the speed) stays the same.
+struct StepTurn {
+    float step = NAN;  // never equal to a step, so the first one is worked out
+    float turn = 0.0f, sine = 0.0f, cosine = 1.0f;
+    void Set(float degrees) {
+        if (degrees == step) return;
+        step = degrees;
+        turn = degrees * DEG_TO_HALF_RAD;
+        sine = std::sin(turn);
+        cosine = std::cos(turn);
+    }
+};
+
 // The turn of one step, to be set as a local rotation (which normalises it).
+// Spherical interpolation follows the runtime's rules (shortest path, the
+// linear form when less than about 3.6 degrees apart), in single precision.
 inline platform::Quaternion TurnTowards(const platform::Quaternion& current,
                                         const platform::Quaternion& goal, InterpolationType type,
-                                        float step) {
+                                        float step, StepTurn& stepTurn) {
     if (type != InterpolationType::SLERP && type != InterpolationType::TOWARDS)
         return LerpBlend(current, goal, step);
     const float dot = platform::Quaternion::Dot(current, goal);
     const float sign = dot < 0.0f ? -1.0f : 1.0f;
     const float d = std::min(std::fabs(dot), 1.0f);
-    const float theta = std::acos(d);
     if (type == InterpolationType::SLERP) {
         const float t = step > 0.0f ? (step < 1.0f ? step : 1.0f) : 0.0f;
-        return SphericalBlend(current, goal, t, d, sign, theta);
+        if (d > SLERP_LINEAR_DOT) return LerpBlend(current, goal, t);
+        const float sine = HalfAngleSine(d);
+        const float turn = t * HalfAngle(d, sine);
+        return BlendByHalfAngle(current, goal, d, sine, sign, std::sin(turn), std::cos(turn));
     }
-    // At most `step` degrees: the angle between the two is twice the half angle,
-    // and 0 (the goal itself) when they are equal.
+    // At most `step` degrees, and the goal itself once they are equal. Short of
+    // the goal, the share min(1, step / angle) of the half angle theta is half
+    // the step: only the close case, in the linear form, needs theta itself.
     if (d > 0.999999f) return goal;
-    const float angle = 2.0f * theta * RAD_TO_DEG;
-    return SphericalBlend(current, goal, std::min(1.0f, step / angle), d, sign, theta);
+    if (d > SLERP_LINEAR_DOT) {
+        const float angle = 2.0f * HalfAngle(d, HalfAngleSine(d)) * RAD_TO_DEG;
+        return LerpBlend(current, goal, std::min(1.0f, step / angle));
+    }
+    stepTurn.Set(step);
+    // A step of at least the angle between them (or a NaN one, as min(1, NaN)
+    // is 1) lands on the goal; a negative step turns away by its size.
+    const float turn = stepTurn.turn;
+    if (!(turn < 0.0f) && (!(turn < PI) || stepTurn.cosine <= d))
+        return {goal.x * sign, goal.y * sign, goal.z * sign, goal.w * sign};
+    return BlendByHalfAngle(current, goal, d, HalfAngleSine(d), sign, stepTurn.sine,
+                            stepTurn.cosine);
+}
+
+inline platform::Quaternion TurnTowards(const platform::Quaternion& current,
+                                        const platform::Quaternion& goal, InterpolationType type,
+                                        float step) {
+    StepTurn once;
+    return TurnTowards(current, goal, type, step, once);
 }
 
 // One return-to-rest step of `part`; true when it snapped to rest.
@@ -104,11 +154,11 @@ inline bool SameBits(const platform::Quaternion& a, const platform::Quaternion& 
 }
 
 // ---- Euler readings ----
-// Single angles of Quaternion::EulerAngles by the same formulas (the rotation
-// matrix entries of the normalised quaternion): an aiming step needs one
-// angle per rotation, not three. Yaw and roll in single precision agree with
-// the runtime's readings within 0.001 degrees (0.05 within a few degrees of
-// straight up or down, where they are ill-conditioned); pitch is read in double.
+// Single angles of Quaternion::EulerAngles from the same rotation matrix
+// entries of the normalised quaternion: an aiming step needs one angle per
+// rotation, not three. In single precision they agree with the runtime's
+// readings within 0.001 degrees (yaw and roll 0.05 within a few degrees of
+// straight up or down, where they are ill-conditioned).
 
 inline constexpr double DEG_TO_RAD = 0.017453292519943295;
 // |R[1][2]| above this is gimbal lock; tested in double, as the runtime does.
@@ -116,8 +166,8 @@ inline constexpr double GIMBAL_LOCK = 0.99999999;
 
 inline bool AtGimbalLock(const platform::Quaternion& q) {
     const double x = q.x, y = q.y, z = q.z, w = q.w;
-    const double r12 = 2.0 * (y * z - w * x) / (x * x + y * y + z * z + w * w);
-    return std::abs(r12) > GIMBAL_LOCK;
+    // |2 (yz - wx) / |q|^2| > GIMBAL_LOCK, without the division.
+    return std::abs(2.0 * (y * z - w * x)) > GIMBAL_LOCK * (x * x + y * y + z * z + w * w);
 }
 
 // Into [0, 360); -0 becomes 0.
@@ -127,48 +177,49 @@ inline float WrapDegrees(float degrees) {
     return degrees + 0.0f;
 }
 
-// The matrix entries a reading needs, scaled by 2 / |q|^2 (no square root).
+// The matrix entries a reading needs, each times |q|^2 / 2: atan2 of two
+// entries is the same for any positive scale, so no division is needed.
 struct MatrixTerms {
-    float scale;  // 2 / |q|^2, 0 for a zero or non-finite quaternion
+    float half;  // |q|^2 / 2, 0 for a zero or non-finite quaternion
     float x, y, z, w;
 };
 inline MatrixTerms Terms(const platform::Quaternion& q) {
     const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    const float scale = n > 0.0f && std::isfinite(n) ? 2.0f / n : 0.0f;
-    return {scale, q.x, q.y, q.z, q.w};
+    return {n > 0.0f && std::isfinite(n) ? 0.5f * n : 0.0f, q.x, q.y, q.z, q.w};
 }
 
-// In double: asin is ill-conditioned near straight up or down, where a cannon
-// may well point.
+// asin(-R[1][2]) is ill-conditioned near straight up or down, where a cannon
+// may well point; the same angle as atan2(-R[1][2], |(R[0][2], R[2][2])|) is
+// not, and needs no double precision.
 inline float EulerX(const platform::Quaternion& rotation) {
-    const double x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
-    const double n = x * x + y * y + z * z + w * w;
-    if (!(n > 0.0) || !std::isfinite(n)) return 0.0f;
-    const double r12 = 2.0 * (y * z - w * x) / n;
-    return WrapDegrees(
-        static_cast<float>(std::asin(std::clamp(-r12, -1.0, 1.0)) * 57.29577951308232));
+    const MatrixTerms q = Terms(rotation);
+    if (q.half == 0.0f) return 0.0f;
+    const float r12 = q.y * q.z - q.w * q.x;
+    const float r02 = q.x * q.z + q.w * q.y;
+    const float r22 = q.half - (q.x * q.x + q.y * q.y);
+    return WrapDegrees(ArcTangent2(-r12, std::sqrt(r02 * r02 + r22 * r22)) * RAD_TO_DEG);
 }
 
 inline float EulerY(const platform::Quaternion& rotation) {
     const MatrixTerms q = Terms(rotation);
-    if (q.scale == 0.0f) return 0.0f;
+    if (q.half == 0.0f) return 0.0f;
     if (AtGimbalLock(rotation)) {
-        const float r00 = 1.0f - q.scale * (q.y * q.y + q.z * q.z);
-        const float r20 = q.scale * (q.x * q.z - q.w * q.y);
-        return WrapDegrees(std::atan2(-r20, r00) * RAD_TO_DEG);
+        const float r00 = q.half - (q.y * q.y + q.z * q.z);
+        const float r20 = q.x * q.z - q.w * q.y;
+        return WrapDegrees(ArcTangent2(-r20, r00) * RAD_TO_DEG);
     }
-    const float r02 = q.scale * (q.x * q.z + q.w * q.y);
-    const float r22 = 1.0f - q.scale * (q.x * q.x + q.y * q.y);
-    return WrapDegrees(std::atan2(r02, r22) * RAD_TO_DEG);
+    const float r02 = q.x * q.z + q.w * q.y;
+    const float r22 = q.half - (q.x * q.x + q.y * q.y);
+    return WrapDegrees(ArcTangent2(r02, r22) * RAD_TO_DEG);
 }
 
 inline float EulerZ(const platform::Quaternion& rotation) {
     const MatrixTerms q = Terms(rotation);
-    if (q.scale == 0.0f) return 0.0f;
+    if (q.half == 0.0f) return 0.0f;
     if (AtGimbalLock(rotation)) return 0.0f;
-    const float r10 = q.scale * (q.x * q.y + q.w * q.z);
-    const float r11 = 1.0f - q.scale * (q.x * q.x + q.z * q.z);
-    return WrapDegrees(std::atan2(r10, r11) * RAD_TO_DEG);
+    const float r10 = q.x * q.y + q.w * q.z;
+    const float r11 = q.half - (q.x * q.x + q.z * q.z);
+    return WrapDegrees(ArcTangent2(r10, r11) * RAD_TO_DEG);
 }
 
 // ---- the look rotation towards a point ----
@@ -187,13 +238,13 @@ inline bool LookIsRegular(const platform::Vector3& p) {
 inline float LookYaw(const platform::Vector3& p) {
     if (!LookIsRegular(p))
         return platform::Quaternion::LookRotation(p, platform::Vector3::Up()).EulerAngles().y;
-    return WrapDegrees(std::atan2(p.x, p.z) * RAD_TO_DEG);
+    return WrapDegrees(ArcTangent2(p.x, p.z) * RAD_TO_DEG);
 }
 
 inline float LookPitch(const platform::Vector3& p) {
     if (!LookIsRegular(p))
         return platform::Quaternion::LookRotation(p, platform::Vector3::Up()).EulerAngles().x;
-    return WrapDegrees(std::atan2(-p.y, std::sqrt(p.x * p.x + p.z * p.z)) * RAD_TO_DEG);
+    return WrapDegrees(ArcTangent2(-p.y, std::sqrt(p.x * p.x + p.z * p.z)) * RAD_TO_DEG);
 }
 
 // ---- the goal rotation ----
@@ -204,7 +255,7 @@ struct FixedTurns {
 };
 
 inline FixedTurns Turn(double degrees, int axis) {
-    const float half = static_cast<float>(degrees * DEG_TO_RAD * 0.5);
+    const float half = static_cast<float>(static_cast<double>(degrees) * DEG_TO_RAD * 0.5);
     const double s = std::sin(half);
     FixedTurns q{0, 0, 0, std::cos(half)};
     (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = s;
@@ -221,6 +272,32 @@ inline FixedTurns Product(const FixedTurns& a, const FixedTurns& b) {
 inline platform::Quaternion Rounded(const FixedTurns& q) {
     return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z),
             static_cast<float>(q.w)};
+}
+
+// left * Q(axis, degrees) * right for fixed left and right: with
+// Q = cos(a / 2) + sin(a / 2) e for the axis' unit e, it is
+// cos(a / 2) (left right) + sin(a / 2) (left e right), both products kept.
+struct TurnBetween {
+    FixedTurns plain;   // left * right
+    FixedTurns turned;  // left * e * right
+};
+
+inline TurnBetween Between(const FixedTurns& left, int axis, const FixedTurns& right) {
+    FixedTurns e{0, 0, 0, 0};
+    (axis == 0 ? e.x : axis == 1 ? e.y : e.z) = 1;
+    return {Product(left, right), Product(Product(left, e), right)};
+}
+
+// The goal with `degrees` about the turning axis, rounded to single precision.
+inline platform::Quaternion GoalAt(const TurnBetween& t, float degrees) {
+    // The half angle is rounded as Turn rounds it.
+    const float half = static_cast<float>(static_cast<double>(degrees) * DEG_TO_RAD * 0.5);
+    const double s = std::sin(half);
+    const double c = std::cos(half);
+    return {static_cast<float>(c * t.plain.x + s * t.turned.x),
+            static_cast<float>(c * t.plain.y + s * t.turned.y),
+            static_cast<float>(c * t.plain.z + s * t.turned.z),
+            static_cast<float>(c * t.plain.w + s * t.turned.w)};
 }
 
 // The shortest-arc rotation taking the up axis to d (Quaternion::FromToRotation
