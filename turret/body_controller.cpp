@@ -66,13 +66,19 @@ Quaternion BodyController::Calculate3DRotation(const ITurret& turret) {
     const Transform* frame = parentTransform_.TryGet();
     if (frame == nullptr) frame = &GetTransform();
     const Vector3 p = detail::InversePoint(*frame, turret.GetTargetPosition());
-    float h = detail::ToLimitFrame(detail::LookYaw(p));
-    if (!turret.ShootIgnoringAllConstraints())
-        h = detail::ClampToLimits(h, turret.GetMinHorizontalAngle(),
-                                  turret.GetMaxHorizontalAngle());
+    const float free = detail::ToLimitFrame(detail::LookYaw(p));
+    const float h = turret.ShootIgnoringAllConstraints()
+                        ? free
+                        : detail::ClampToLimits(free, turret.GetMinHorizontalAngle(),
+                                                turret.GetMaxHorizontalAngle());
     // A yaw in [0, 360) reads back as itself.
     goalYaw_ = detail::WrapDegrees(h + 180.0f);
     // Euler(rest x, h + 180, rest z): the base holds the tilt it had at rest.
+    // Unheld, the half turn comes from the direction itself (but for a target
+    // straight behind, read as 180, where h + 180 is the yaw itself).
+    double c = 0.0, s = 0.0;
+    if (h == free && free != 0.0f && detail::LookIsRegular(p) && detail::YawGoalHalfTurn(p, c, s))
+        return detail::GoalAt(goal3D_, c, s);
     return detail::GoalAt(goal3D_, h + 180.0f);
 }
 

@@ -51,12 +51,18 @@ void CannonController::Step(ITurret& turret, float deltaTime) {
         if (frame == nullptr) frame = &part;
         const Vector3 p = detail::InversePoint(*frame, turret.GetTargetPosition());
         const float elevation = detail::LookPitch(p);
-        float v = detail::ToLimitFrame(elevation);
-        if (!turret.ShootIgnoringAllConstraints())
-            v = detail::ClampToLimits(v, turret.GetMinVerticalAngle(),
-                                      turret.GetMaxVerticalAngle());
-        // Euler(v + 180, rest y, rest z): the cannon only pitches.
-        const Quaternion goal = detail::GoalAt(goal_, v + 180.0f);
+        const float free = detail::ToLimitFrame(elevation);
+        const float v = turret.ShootIgnoringAllConstraints()
+                            ? free
+                            : detail::ClampToLimits(free, turret.GetMinVerticalAngle(),
+                                                    turret.GetMaxVerticalAngle());
+        // Euler(v + 180, rest y, rest z): the cannon only pitches. Unheld, the
+        // half turn comes from the direction itself.
+        double c = 0.0, s = 0.0;
+        const Quaternion goal =
+            v == free && detail::LookIsRegular(p) && detail::ElevationGoalHalfTurn(p, c, s)
+                ? detail::GoalAt(goal_, c, s)
+                : detail::GoalAt(goal_, v + 180.0f);
         part.SetLocalRotation(
             detail::TurnTowards(part.LocalRotation(), goal, turret.GetInterpolationType(),
                                 deltaTime * turret.GetCannonRotationSpeed(), stepTurn_));

@@ -383,6 +383,55 @@ TEST(AimingArithmetic, SingleAnglesAndGoalsMatchTheRuntimesForms) {
     }
 }
 
+// The inlined arc tangent keeps the library's quadrants, signed zeros and
+// special values, and its precision.
+TEST(AimingArithmetic, ArcTangentMatchesTheLibrary) {
+    const float inf = INFINITY;
+    const float cases[][2] = {{0.0f, 1.0f},   {-0.0f, 1.0f},  {0.0f, -1.0f},  {-0.0f, -1.0f},
+                              {1.0f, 0.0f},   {1.0f, -0.0f},  {-1.0f, 0.0f},  {0.0f, 0.0f},
+                              {-0.0f, -0.0f}, {inf, 1.0f},    {1.0f, -inf},   {3e38f, 3e38f},
+                              {1e-30f, 1.0f}, {-2.0f, -2.0f}, {0.4142f, 1.0f}};
+    for (const auto& c : cases) {
+        const float got = detail::ArcTangent2(c[0], c[1]);
+        const float want = std::atan2(c[0], c[1]);
+        EXPECT_NEAR(got, want, 3e-7f) << c[0] << ", " << c[1];
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << c[0] << ", " << c[1];
+    }
+    EXPECT_TRUE(std::isnan(detail::ArcTangent2(NAN, 1.0f)));
+    platform::Random random(5);
+    for (int i = 0; i < 20000; ++i) {
+        const float y = random.Range(-10.0f, 10.0f) * (i % 3 == 0 ? 1e-4f : 1.0f);
+        const float x = random.Range(-10.0f, 10.0f);
+        ASSERT_NEAR(detail::ArcTangent2(y, x), std::atan2(y, x), 3e-7f) << y << ", " << x;
+    }
+}
+
+// Goals built from a direction's half turn are those built from its angle.
+TEST(AimingArithmetic, GoalsFromADirectionMatchGoalsFromItsAngle) {
+    platform::Random random(13);
+    const detail::TurnBetween pitchGoal =
+        detail::Between(detail::Turn(37.0, 1), 0, detail::Turn(-12.0, 2));
+    const detail::TurnBetween yawGoal =
+        detail::Between({}, 1, detail::Product(detail::Turn(7.0, 0), detail::Turn(-12.0, 2)));
+    for (int i = 0; i < 2000; ++i) {
+        Vector3 p{random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f)};
+        if (i % 10 == 0) p.x *= 1e-5f;  // nearly straight ahead or behind
+        double c = 0.0, s = 0.0;
+        ASSERT_TRUE(detail::ElevationGoalHalfTurn(p, c, s));
+        const Quaternion fromPitch = detail::GoalAt(pitchGoal, c, s);
+        const Quaternion byPitch =
+            detail::GoalAt(pitchGoal, detail::ToLimitFrame(detail::LookPitch(p)) + 180.0f);
+        ASSERT_TRUE(detail::YawGoalHalfTurn(p, c, s));
+        const Quaternion fromYaw = detail::GoalAt(yawGoal, c, s);
+        const Quaternion byYaw =
+            detail::GoalAt(yawGoal, detail::ToLimitFrame(detail::LookYaw(p)) + 180.0f);
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_NEAR(fromPitch[k], byPitch[k], 1e-6f) << p.ToString();
+            ASSERT_NEAR(fromYaw[k], byYaw[k], 1e-6f) << p.ToString();
+        }
+    }
+}
+
 // Each step's turn, once normalised as a local rotation, is the runtime's
 // interpolation; the up-axis arc is its from-to rotation.
 TEST(AimingArithmetic, TurnsAndArcsMatchTheRuntimesForms) {

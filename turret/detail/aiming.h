@@ -247,6 +247,44 @@ inline float LookPitch(const platform::Vector3& p) {
     return WrapDegrees(ArcTangent2(-p.y, std::sqrt(p.x * p.x + p.z * p.z)) * RAD_TO_DEG);
 }
 
+// Cosine and sine of half the angle of the cannon's goal for a regular
+// direction p when no limit holds it: the goal turns by the elevation e plus
+// 360 degrees (ToLimitFrame(e) + 180), so by -(cos(e / 2), sin(e / 2)). With
+// r = |(p.x, p.z)| and L = |p|, e = atan2(-p.y, r) has (cos(e / 2), sin(e / 2))
+// along (L + r, -p.y), where L + r >= L > 0: no angle is needed. False when
+// the squares overflow.
+inline bool ElevationGoalHalfTurn(const platform::Vector3& p, double& c, double& s) {
+    const float r = std::sqrt(p.x * p.x + p.z * p.z);
+    const float sum = std::sqrt(r * r + p.y * p.y) + r;
+    const float n = std::sqrt(sum * sum + p.y * p.y);
+    if (!(n < INFINITY)) return false;
+    const float inverse = 1.0f / n;
+    c = -sum * inverse;
+    s = p.y * inverse;
+    return true;
+}
+
+// The same for the base's goal, which turns by the yaw psi = atan2(p.x, p.z)
+// plus 360 degrees (unless the reading is exactly 180): with rho = |(p.x, p.z)|, (cos(psi / 2),
+// sin(psi / 2)) lies along (rho + p.z, p.x), or, better conditioned when the point is behind, along
+// +-(p.x, rho - p.z) with the sign of psi (of p.x, as atan2 reads it).
+inline bool YawGoalHalfTurn(const platform::Vector3& p, double& c, double& s) {
+    const float rho = std::sqrt(p.x * p.x + p.z * p.z);
+    float a = rho + p.z;
+    float b = p.x;
+    if (p.z < 0.0f) {
+        const float sign = std::signbit(p.x) ? -1.0f : 1.0f;
+        a = sign * p.x;
+        b = sign * (rho - p.z);
+    }
+    const float n = std::sqrt(a * a + b * b);
+    if (!(n < INFINITY) || !(n > 0.0f)) return false;
+    const float inverse = 1.0f / n;
+    c = -a * inverse;
+    s = -b * inverse;
+    return true;
+}
+
 // ---- the goal rotation ----
 // Euler(x, y, z) = Qy(y) * Qx(x) * Qz(z): with the rest angles fixed, the
 // part of it that does not change from step to step is kept in double.
@@ -288,16 +326,20 @@ inline TurnBetween Between(const FixedTurns& left, int axis, const FixedTurns& r
     return {Product(left, right), Product(Product(left, e), right)};
 }
 
-// The goal with `degrees` about the turning axis, rounded to single precision.
-inline platform::Quaternion GoalAt(const TurnBetween& t, float degrees) {
-    // The half angle is rounded as Turn rounds it.
-    const float half = static_cast<float>(static_cast<double>(degrees) * DEG_TO_RAD * 0.5);
-    const double s = std::sin(half);
-    const double c = std::cos(half);
+// The goal with the cosine and sine c, s of half its angle about the turning
+// axis, rounded to single precision.
+inline platform::Quaternion GoalAt(const TurnBetween& t, double c, double s) {
     return {static_cast<float>(c * t.plain.x + s * t.turned.x),
             static_cast<float>(c * t.plain.y + s * t.turned.y),
             static_cast<float>(c * t.plain.z + s * t.turned.z),
             static_cast<float>(c * t.plain.w + s * t.turned.w)};
+}
+
+// The goal with `degrees` about the turning axis.
+inline platform::Quaternion GoalAt(const TurnBetween& t, float degrees) {
+    // The half angle is rounded as Turn rounds it.
+    const float half = static_cast<float>(static_cast<double>(degrees) * DEG_TO_RAD * 0.5);
+    return GoalAt(t, std::cos(half), std::sin(half));
 }
 
 // The shortest-arc rotation taking the up axis to d (Quaternion::FromToRotation
