@@ -1,5 +1,6 @@
 #include "turret/enemy.h"
 
+#include "platform/core/counters.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/math/color.h"
@@ -48,6 +49,7 @@ void Enemy::Damage(float damageQuantity) {
     // "At most the damage", not "at most 0": the blow that leaves no more life
     // than it took is the killing one.
     if (life <= damageQuantity) {
+        if (!isDead) platform::Counters::Add("enemies killed");
         isDead = true;
         Explode();
     }

@@ -1,5 +1,6 @@
 #include "turret/enemy_spawner.h"
 
+#include "platform/core/counters.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -10,9 +11,11 @@ void EnemySpawner::OnUpdate() {
     actualTime_ += GetWorld().GetTime().DeltaTime();
     if (!platform::Input::GetKeyDown(keyToSpawnEnemy) || actualTime_ < coolDown) return;
     actualTime_ = 0.0f;
-    if (const platform::Entity* original = enemyToSpawn.TryGet())
+    if (const platform::Entity* original = enemyToSpawn.TryGet()) {
         GetWorld().Instantiate(*original, GetTransform().Position(),
                                platform::Quaternion::Identity());
+        platform::Counters::Add("enemies spawned");
+    }
 }
 
 }  // namespace turret

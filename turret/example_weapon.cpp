@@ -1,5 +1,6 @@
 #include "turret/example_weapon.h"
 
+#include "platform/core/counters.h"
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -68,6 +69,7 @@ void ExampleWeapon::OnUpdate() {
 void ExampleWeapon::Shoot(const platform::Ref<platform::Entity>& target, const Vector3& _direction,
                           const Vector3& _localOffset) {
     SetWeaponReady(false);
+    platform::Counters::Add("shots fired");
     platform::Ref<platform::Transform> aim;
     if (platform::Entity* e = target.TryGet()) aim = e->GetTransform();
     if (const AbstractExampleBullet* prefab = bullet.TryGet()) {

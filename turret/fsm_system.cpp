@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/counters.h"
 #include "platform/core/log.h"
 
 namespace turret {
@@ -72,6 +73,7 @@ void FSMSystem::PerformTransition(Transition trans) {
         return;
     }
     currentStateID = id;
+    platform::Counters::Add("turret state changes");
     for (const auto& state : states) {
         if (state->ID() != id) continue;
         currentState->DoBeforeLeaving();

@@ -110,6 +110,8 @@ void SuperTurret::Describe(platform::TypeBuilder& t) {
     t.Operation("ForceShot", &SuperTurret::ForceShot);
     t.Operation("SeekNewTargets", &SuperTurret::SeekNewTargets);
     t.Operation("ChooseNewTarget", &SuperTurret::ChooseNewTarget);
+    // Read-only, for traces and tools.
+    t.Property("currentStateID", &SuperTurret::CurrentStateID);
 }
 
 SuperTurret::SuperTurret()

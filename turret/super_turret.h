@@ -132,6 +132,10 @@ class SuperTurret : public platform::Component, public ITurret {
     // The machine, through which a user may read the state or perform a
     // transition (NoLife); null before set-up.
     FSMSystem* GetMachineState() const { return machineState_.get(); }
+    // The state machine's current state; NullStateID before set-up.
+    StateID CurrentStateID() const {
+        return machineState_ ? machineState_->CurrentStateID() : StateID::NullStateID;
+    }
     bool HasPointToShootIgnoringAllConditions() const { return forcedAim_; }
     platform::Vector3 GetPointToShootIgnoringAllConditions() const { return forcedPoint_; }
 

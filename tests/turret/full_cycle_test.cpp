@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/counters.h"
 #include "platform/core/log.h"
 #include "platform/render/effects_recorder.h"
 #include "tests/turret/full_cycle_scene.h"
@@ -59,6 +60,7 @@ TEST_P(FullCycleTest, DetectDeployAimFireRecoilKillAndFoldUp) {
     const Vector3 start = flat ? Vector3{-14.0f, 6.0f, 0.0f} : Vector3{-14.0f, 0.0f, 6.0f};
     Enemy& enemy = scene::MakeEnemy(world, mode, start, 2.0f, 5.0f);
     const platform::ObjectId enemyId = enemy.GetEntity().Id();
+    platform::Counters::Reset();
 
     const CycleTrace trace = Run(t, 600);
     EXPECT_FALSE(platform::Object::IsAlive(enemyId));
@@ -72,6 +74,11 @@ TEST_P(FullCycleTest, DetectDeployAimFireRecoilKillAndFoldUp) {
     // were still in flight.
     const auto& effects = world.GetService<platform::EffectsRecorder>();
     EXPECT_GE(effects.Count(platform::EffectKind::ParticlePlay), 4U);
+    // What a runner's summary reports of the cycle.
+    EXPECT_EQ(platform::Counters::Get("turret state changes"), 4);
+    EXPECT_EQ(platform::Counters::Get("shots fired"),
+              static_cast<std::int64_t>(effects.Count(platform::EffectKind::ParticlePlay)));
+    EXPECT_EQ(platform::Counters::Get("enemies killed"), 1);
     // Folded and at rest again, controllers off, no bullet left behind.
     EXPECT_TRUE(t.animationController->IsIdle());
     EXPECT_FALSE(t.bodyController->Enabled());
