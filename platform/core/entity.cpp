@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -26,8 +27,12 @@ void Entity::SetLayer(int layer) {
         Log::Error(BAD_LAYER, this);
         return;
     }
-    if (layer_ != layer) ++layerChangeCount_;
+    if (layer_ == layer) return;
+    ++layerChangeCount_;
     layer_ = layer;
+    // Systems that watch the transform filter by layer too.
+    for (TransformWatch* watch : GetTransform().watches_)
+        watch->Queue();
 }
 
 void Entity::SetActive(bool active) {

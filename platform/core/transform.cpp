@@ -20,9 +20,16 @@ float SafeDivide(float a, float b) {
 
 }  // namespace
 
+Transform::~Transform() {
+    for (TransformWatch* watch : watches_)
+        watch->transform_ = nullptr;
+}
+
 void Transform::MarkChanged() {
     ++changeCount_;
     hasChanged_ = true;
+    for (TransformWatch* watch : watches_)
+        watch->Queue();
     for (Transform* child : children_)
         child->MarkChanged();
 }

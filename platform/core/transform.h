@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/transform_watch.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
@@ -19,7 +20,7 @@ enum class Space { Self, World };
 class Transform : public Component {
   public:
     Transform() = default;
-    ~Transform() override = default;
+    ~Transform() override;
 
     std::string_view TypeName() const override { return "Transform"; }
 
@@ -98,10 +99,13 @@ class Transform : public Component {
     // cleared, so that any number of readers can tell in one comparison that
     // nothing moved since they last looked.
     static std::uint64_t ChangeCount() { return changeCount_; }
+    // Systems that want the moved transforms themselves, rather than a count,
+    // watch them: see transform_watch.h.
 
   private:
     friend class World;
     friend class Entity;
+    friend class TransformWatch;
 
     void MarkChanged();
     void DetachFromParent();
@@ -111,6 +115,7 @@ class Transform : public Component {
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::vector<TransformWatch*> watches_;  // queued on every change of this or an ancestor
     bool hasChanged_ = true;
     inline static std::uint64_t changeCount_ = 0;
 };

@@ -45,7 +45,7 @@ void Collider::OnValueChanged() {
 
 void Collider::MarkChanged() {
     if (proxy_ == nullptr) return;
-    if (Physics* physics = GetWorld().FindService<Physics>()) physics->impl_->MarkChanged();
+    if (Physics* physics = GetWorld().FindService<Physics>()) physics->impl_->MarkChanged(*this);
 }
 
 }  // namespace platform

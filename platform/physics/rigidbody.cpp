@@ -59,7 +59,7 @@ void Rigidbody::OnValueChanged() {
 
 void Rigidbody::MarkChanged() {
     if (proxy_ == nullptr) return;
-    if (Physics* physics = GetWorld().FindService<Physics>()) physics->impl_->MarkChanged();
+    if (Physics* physics = GetWorld().FindService<Physics>()) physics->impl_->MarkChanged(*this);
 }
 
 }  // namespace platform

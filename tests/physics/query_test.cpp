@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "tests/physics/physics_fixture.h"
 
@@ -98,6 +99,41 @@ TEST_F(RaycastTest, SeesMovesAndLayerChangesMadeEarlierInTheFrame) {
     EXPECT_NEAR(hit.distance, 2.0f, 1e-5f);
     s.SetRadius(2.0f);
     EXPECT_NEAR(p.Raycast({0, 0, 0}, {0, 0, 1}).distance, 1.0f, 1e-5f);
+}
+
+// A query hands over only what changed since the last one: moves of an
+// ancestor, of a body's entity, colliders added, disabled and enabled again,
+// and a collider moved out of and back into physics, each seen at the next query.
+TEST_F(RaycastTest, SeesEveryKindOfChangeBetweenQueries) {
+    auto& p = PhysicsOf();
+    for (int i = 0; i < 20; ++i)
+        Sphere("still " + std::to_string(i), {100.0f + 3.0f * static_cast<float>(i), 0, 0}, 1.0f);
+    Entity& parent = Make("parent", {0, 0, 0});
+    SphereCollider& child = Sphere("child", {0, 0, 10}, 1.0f);
+    child.GetTransform().SetParent(&parent.GetTransform());
+    SphereCollider& carried = Sphere("carried", {0, 50, 10}, 1.0f);
+    carried.GetEntity().AddComponent<Rigidbody>().isKinematic = true;
+    ASSERT_EQ(p.Raycast({0, 0, 0}, {0, 0, 1}).collider, &child);
+
+    parent.GetTransform().SetPosition({0, 0, 5});  // the child moves with it
+    EXPECT_NEAR(p.Raycast({0, 0, 0}, {0, 0, 1}).distance, 14.0f, 1e-5f);
+    parent.GetTransform().SetPosition({0, 20, 0});
+    carried.GetTransform().SetPosition({0, 0, 4});  // a body's solid moves with its body
+    EXPECT_EQ(p.Raycast({0, 0, 0}, {0, 0, 1}).collider, &carried);
+
+    carried.SetEnabled(false);
+    EXPECT_FALSE(p.Raycast({0, 0, 0}, {0, 0, 1}));
+    SphereCollider& added = Sphere("added", {0, 0, 7}, 1.0f);
+    EXPECT_EQ(p.Raycast({0, 0, 0}, {0, 0, 1}).collider, &added);
+    carried.SetEnabled(true);
+    EXPECT_EQ(p.Raycast({0, 0, 0}, {0, 0, 1}).collider, &carried);
+
+    carried.GetTransform().SetPosition({0, NaN, 4});
+    EXPECT_EQ(p.Raycast({0, 0, 0}, {0, 0, 1}).collider, &added);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    carried.GetTransform().SetPosition({0, 0, 2});
+    EXPECT_EQ(p.Raycast({0, 0, 0}, {0, 0, 1}).collider, &carried);
+    EXPECT_EQ(p.Raycast({100, 0, -10}, {0, 0, 1}).collider->GetEntity().Name(), "still 0");
 }
 
 TEST_F(RaycastTest, BadAndDegenerateInputGivesNoHitAndOneErrorOnlyForMistakes) {

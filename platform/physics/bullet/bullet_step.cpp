@@ -116,7 +116,9 @@ void BulletWorld::WriteBack(float seconds) {
         }
         SyncColliders();
     }
-    seenChangeCount_ = Transform::ChangeCount();
+    // What the bodies moved is handed over above; the next query starts afresh.
+    colliderMoves_.Clear();
+    bodyMoves_.Clear();
 }
 
 void BulletWorld::FindTriggerPairs() {

@@ -183,7 +183,9 @@ void BulletWorld::Register(Collider& collider) {
     }
     collider.proxy_ = &p;
     colliders_.push_back(std::move(owned));
-    dirty_ = true;
+    p.Watch(*p.transform, colliderMoves_);
+    p.Queue();
+    if (p.body != nullptr) p.body->Queue();
 }
 
 void BulletWorld::Unregister(Collider& collider) {
@@ -198,6 +200,7 @@ void BulletWorld::Unregister(Collider& collider) {
         }
         std::erase(p->body->colliders, p);
         std::erase(p->body->solids, p);
+        p->body->Queue();
     }
     RemoveObject(*p);
     const std::size_t index = p->index;
@@ -207,7 +210,6 @@ void BulletWorld::Unregister(Collider& collider) {
         colliders_[index]->index = index;
     }
     colliders_.pop_back();
-    dirty_ = true;
 }
 
 void BulletWorld::Register(Rigidbody& rigidbody) {
@@ -234,10 +236,12 @@ void BulletWorld::Register(Rigidbody& rigidbody) {
         b.colliders.push_back(p);
         if (p->IsSolid()) RemoveObject(*p);
         p->needsBuild = true;
+        p->Queue();
     }
     rigidbody.proxy_ = &b;
     bodies_.push_back(std::move(owned));
-    dirty_ = true;
+    b.Watch(*b.transform, bodyMoves_);
+    b.Queue();
 }
 
 void BulletWorld::Unregister(Rigidbody& rigidbody) {
@@ -247,6 +251,7 @@ void BulletWorld::Unregister(Rigidbody& rigidbody) {
     for (ColliderProxy* p : b->colliders) {
         p->body = nullptr;
         p->needsBuild = true;
+        p->Queue();
     }
     const std::size_t index = b->index;
     rigidbody.proxy_ = nullptr;
@@ -255,7 +260,6 @@ void BulletWorld::Unregister(Rigidbody& rigidbody) {
         bodies_[index]->index = index;
     }
     bodies_.pop_back();
-    dirty_ = true;
 }
 
 void BulletWorld::ForgetPairs(ColliderProxy* proxy) {
@@ -274,17 +278,52 @@ BulletWorld::ColliderPair BulletWorld::MakePair(ColliderProxy* x, ColliderProxy*
 
 // ---------------------------------------------------------------- sync
 
+void BulletWorld::MarkChanged(Collider& collider) {
+    ColliderProxy* p = collider.proxy_;
+    if (p == nullptr) return;
+    p->Queue();
+    // A solid's shape or trigger flag is part of its body.
+    if (p->body != nullptr) p->body->Queue();
+}
+
+void BulletWorld::MarkChanged(Rigidbody& rigidbody) {
+    if (rigidbody.proxy_ != nullptr) rigidbody.proxy_->Queue();
+}
+
 void BulletWorld::Sync(bool always) {
-    const std::uint64_t changes = Transform::ChangeCount();
-    const std::uint64_t layerChanges = Entity::LayerChangeCount();
-    if (!always && !dirty_ && changes == seenChangeCount_ && layerChanges == seenLayerChanges_)
+    if (!always) {
+        SyncQueued();
         return;
+    }
     SyncColliders();
     for (auto& body : bodies_)
         SyncBody(*body);
-    seenChangeCount_ = changes;
-    seenLayerChanges_ = layerChanges;
-    dirty_ = false;
+    colliderMoves_.Clear();
+    bodyMoves_.Clear();
+}
+
+void BulletWorld::SyncQueued() {
+    // In the order of a full pass, so that what it hands over and logs is the same.
+    if (!colliderMoves_.Empty()) {
+        colliderMoves_.Take(movedScratch_);
+        std::sort(movedScratch_.begin(), movedScratch_.end(),
+                  [](const TransformWatch* a, const TransformWatch* b) {
+                      return static_cast<const ColliderProxy*>(a)->index <
+                             static_cast<const ColliderProxy*>(b)->index;
+                  });
+        for (TransformWatch* each : movedScratch_)
+            SyncCollider(*static_cast<ColliderProxy*>(each));
+    }
+    if (!bodyMoves_.Empty()) {
+        bodyMoves_.Take(movedScratch_);
+        std::sort(movedScratch_.begin(), movedScratch_.end(),
+                  [](const TransformWatch* a, const TransformWatch* b) {
+                      return static_cast<const BodyProxy*>(a)->index <
+                             static_cast<const BodyProxy*>(b)->index;
+                  });
+        for (TransformWatch* each : movedScratch_)
+            SyncBody(*static_cast<BodyProxy*>(each));
+    }
 }
 
 void BulletWorld::SyncColliders() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/transform_watch.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/bullet/bullet_convert.h"
@@ -62,7 +63,7 @@ struct ShapeParams {
 // or as a trigger, it owns a collision object of its own that follows its
 // transform; otherwise it is a child of the body's compound shape (a "solid").
 // `inPhysics` is false while its shape or pose cannot be handed to Bullet.
-struct ColliderProxy {
+struct ColliderProxy : TransformWatch {
     Collider* collider = nullptr;
     Entity* entity = nullptr;
     Transform* transform = nullptr;
@@ -95,7 +96,7 @@ class KinematicMotionState final : public btMotionState {
 
 // A Rigidbody in the physics world. `body` is null while the body has no solid
 // collider (it then moves by its own integration) or no valid pose.
-struct BodyProxy {
+struct BodyProxy : TransformWatch {
     Rigidbody* rigidbody = nullptr;
     Entity* entity = nullptr;
     Transform* transform = nullptr;
@@ -157,12 +158,16 @@ struct PairFilter final : btOverlapFilterCallback {
 // the queries, and works out trigger and collision notices.
 //
 // Change tracking: every proxy keeps the transform values and designer fields
-// it last handed to Bullet and is compared with them before each step and
-// before a query; only what differs is handed over again
-// (Transform::HasChanged is not used: other readers may clear it). A query
-// skips the comparison pass altogether when no transform and no entity layer
-// in the process changed since the last pass (Transform::ChangeCount,
-// Entity::LayerChangeCount) and no collider or body was marked changed.
+// it last handed to Bullet; only what differs is handed over again
+// (Transform::HasChanged is not used: other readers may clear it). Each step
+// begins with a pass over every proxy (so that designer fields assigned
+// directly are seen once a frame). A query brings up to date only the proxies
+// that may have changed since: every proxy watches its transform
+// (TransformWatch), which queues it when the transform, an ancestor or the
+// entity's layer changes; registration and the components' setters queue it
+// too. A query after k such changes costs O(k), not O(proxies), and the queued
+// proxies are synchronised in the order of a full pass (colliders, then
+// bodies, each in registration order), so that results and logs are the same.
 //
 // Broadphase: one dynamic-tree broadphase with deferred pair search (a move
 // only updates the tree; pairs are searched by Bullet's step, tree against
@@ -193,7 +198,9 @@ class BulletWorld {
     void Unregister(Collider& collider);
     void Register(Rigidbody& rigidbody);
     void Unregister(Rigidbody& rigidbody);
-    void MarkChanged() { dirty_ = true; }
+    // A setter changed a field: the proxy is synchronised before the next query.
+    void MarkChanged(Collider& collider);
+    void MarkChanged(Rigidbody& rigidbody);
 
     // ---- queries ----
     RaycastHit Raycast(const RaycastQuery& query);
@@ -209,8 +216,8 @@ class BulletWorld {
     Vector3 Gravity() const;
     void SetGravity(const Vector3& gravity);
 
-    // Brings every proxy up to date with its transform and fields; `always`
-    // also when nothing reports a change.
+    // Brings the proxies up to date with their transforms and fields: `always`
+    // every proxy, otherwise only those queued as changed.
     void Sync(bool always);
 
     std::size_t ColliderCount() const;
@@ -244,6 +251,7 @@ class BulletWorld {
 
     // Sync
     void SyncColliders();
+    void SyncQueued();
     void SyncCollider(ColliderProxy& proxy);
     void SyncBody(BodyProxy& body);
     void BuildCollider(ColliderProxy& proxy);
@@ -274,12 +282,13 @@ class BulletWorld {
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_;
 
+    // Proxies queued as changed; declared before the proxies, which watch into them.
+    TransformWatchList colliderMoves_;
+    TransformWatchList bodyMoves_;
+    std::vector<TransformWatch*> movedScratch_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::size_t bulletBodies_ = 0;  // bodies with a Bullet rigid body
-    std::uint64_t seenChangeCount_ = 0;
-    std::uint64_t seenLayerChanges_ = 0;
-    bool dirty_ = true;
     bool busy_ = false;
 
     std::vector<ColliderPair> triggerPairs_;  // overlapping at the end of the last step, sorted

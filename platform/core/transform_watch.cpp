@@ -1,0 +1,43 @@
+#include "platform/core/transform_watch.h"
+
+#include <algorithm>
+
+#include "platform/core/transform.h"
+
+namespace platform {
+
+void TransformWatch::Watch(Transform& transform, TransformWatchList& list) {
+    if (transform_ == &transform && list_ == &list) return;
+    Reset();
+    transform_ = &transform;
+    list_ = &list;
+    transform.watches_.push_back(this);
+}
+
+void TransformWatch::Reset() {
+    if (transform_ != nullptr) std::erase(transform_->watches_, this);
+    if (list_ != nullptr && queued_) list_->Remove(*this);
+    transform_ = nullptr;
+    list_ = nullptr;
+    queued_ = false;
+}
+
+void TransformWatchList::Take(std::vector<TransformWatch*>& out) {
+    out.clear();
+    out.swap(queued_);
+    for (TransformWatch* watch : out)
+        watch->queued_ = false;
+}
+
+void TransformWatchList::Clear() {
+    for (TransformWatch* watch : queued_)
+        watch->queued_ = false;
+    queued_.clear();
+}
+
+void TransformWatchList::Remove(TransformWatch& watch) {
+    std::erase(queued_, &watch);
+    watch.queued_ = false;
+}
+
+}  // namespace platform
