@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/core/object.h"
 #include "platform/core/reflection.h"
 
 namespace platform {
@@ -61,6 +62,17 @@ class ContentEvent {
         runtime_.Invoke(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
+    // As Invoke, for an event held by `owner`: once a listener destroys the
+    // owner, no further listener is called (a button that reloads its scene).
+    void InvokeWhileAlive(const Object& owner, Args... args) const {
+        const ObjectId id = owner.Id();
+        const std::vector<PersistentCall> calls = calls_;
+        for (const PersistentCall& call : calls) {
+            InvokeOne(call, args...);
+            if (!Object::IsAlive(id)) return;
+        }
+        runtime_.Invoke(args...);
+    }
 
     static const FieldCodec& ContentCodec();
 
