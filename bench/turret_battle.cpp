@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
+#include "platform/render/debug_line_recorder.h"
 #include "tests/turret/full_cycle_scene.h"
 #include "turret/less_life_targeting_priority.h"
 #include "turret/ping_pong_movement.h"
@@ -122,35 +123,85 @@ struct BulletRig {
                                     platform::Quaternion::Identity());
         bullet->Shoot({0.0f, 0.0f, 30.0f}, target.GetTransform(), {0.0f, 0.2f, 0.0f});
         // Through a frame, so that the bullet's colliders are in the backend.
+        start = bullet->GetTransform().Position();
         world.Step(0.02);
+        moved = bullet->GetTransform().Position();
+        bullet->GetTransform().SetPosition(start);
     }
+    Vector3 start;  // where each timed step begins
+    Vector3 moved;  // where one step takes the bullet
 };
 
 void BM_BulletStep(benchmark::State& state) {
     BulletRig rig;
     ExampleBullet3D& b = *rig.bullet;
     // Outside a frame the frame time is that of the last frame; put the bullet
-    // back each time so that every step flies the same stretch.
-    const Vector3 start = b.GetTransform().Position();
+    // back each time so that every step flies the same stretch. No frame ends
+    // here to let the step's debug ray expire, so the recorder is emptied as a
+    // frame would; otherwise the list of lines grows without end and the step
+    // pays for the memory.
+    auto& lines = rig.world.GetService<platform::DebugLineRecorder>();
     for (auto _ : state) {
-        b.GetTransform().SetPosition(start);
+        b.GetTransform().SetPosition(rig.start);
         b.OnUpdate();
+        lines.Clear();
     }
 }
 BENCHMARK(BM_BulletStep);
 
+// The ray as the bullet's step casts it: from where the step takes it. The
+// step puts the bullet back and moves it to the same place every time, so its
+// collider never needs bringing up to date in the backend; neither does it
+// here.
 void BM_BulletBareRay(benchmark::State& state) {
     BulletRig rig;
     platform::Physics& physics = platform::Physics::Of(rig.world);
-    const Vector3 start = rig.bullet->GetTransform().Position();
+    platform::Transform& own = rig.bullet->GetTransform();
     const float length = 2.0f * rig.bullet->Radius();
     for (auto _ : state) {
-        rig.bullet->GetTransform().SetPosition(start);
-        benchmark::DoNotOptimize(physics.Raycast(start, rig.bullet->GetTransform().Forward(),
-                                                 length, scene::SolidLayers()));
+        own.SetPosition(rig.moved);
+        benchmark::DoNotOptimize(
+            physics.Raycast(own.Position(), own.Forward(), length, scene::SolidLayers()));
     }
 }
 BENCHMARK(BM_BulletBareRay);
+
+// The two above timed alternately in blocks within one run, so that a change
+// in the machine's speed falls on both alike; reports their ratio.
+void BM_BulletStepPerRay(benchmark::State& state) {
+    BulletRig rig;
+    ExampleBullet3D& b = *rig.bullet;
+    platform::Transform& own = b.GetTransform();
+    platform::Physics& physics = platform::Physics::Of(rig.world);
+    auto& lines = rig.world.GetService<platform::DebugLineRecorder>();
+    const float length = 2.0f * b.Radius();
+    constexpr int BLOCK = 256;
+    using Clock = std::chrono::steady_clock;
+    double stepSeconds = 0.0;
+    double raySeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < BLOCK; ++i) {
+            own.SetPosition(rig.start);
+            b.OnUpdate();
+            lines.Clear();
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0; i < BLOCK; ++i) {
+            own.SetPosition(rig.moved);
+            benchmark::DoNotOptimize(
+                physics.Raycast(own.Position(), own.Forward(), length, scene::SolidLayers()));
+        }
+        const auto t2 = Clock::now();
+        stepSeconds += std::chrono::duration<double>(t1 - t0).count();
+        raySeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations()) * BLOCK;
+    state.counters["step_ns"] = 1e9 * stepSeconds / n;
+    state.counters["ray_ns"] = 1e9 * raySeconds / n;
+    state.counters["step_per_ray"] = stepSeconds / raySeconds;
+}
+BENCHMARK(BM_BulletStepPerRay);
 
 }  // namespace
 }  // namespace turret

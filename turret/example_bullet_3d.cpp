@@ -43,11 +43,17 @@ Vector3 ExampleBullet3D::AimPoint() const {
 void ExampleBullet3D::OnUpdate() {
     platform::Transform& own = GetTransform();
     const Vector3 aim = AimPoint();
-    own.LookAt(aim);
-    const Vector3 v = aim - own.Position();
+    // Look at the aim point, then move towards it in world space, as one
+    // change of the transform.
+    const Vector3 position = own.Position();
+    const Vector3 v = aim - position;
     const float q = v.SqrMagnitude();
-    own.Translate(v.Normalized() * GetWorld().GetTime().DeltaTime() * speed,
-                  platform::Space::World);
+    const Vector3 moved = position + v.Normalized() * GetWorld().GetTime().DeltaTime() * speed;
+    if (v == Vector3::Zero()) {
+        own.SetPosition(moved);
+    } else {
+        own.SetPositionAndRotation(moved, platform::Quaternion::LookRotation(v));
+    }
     // Measured before the move.
     if (q < SQR_HIT_DISTANCE) {
         if (const platform::Transform* t = target.TryGet()) HurtEnemyOn(t, bulletDamage);

@@ -49,16 +49,16 @@ void Transform::SetLocalScale(const Vector3& scale) {
     MarkChanged();
 }
 
-Vector3 Transform::Position() const {
-    return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
+Vector3 Transform::ComposedPosition() const {
+    return parent_->TransformPoint(localPosition_);
 }
 
 void Transform::SetPosition(const Vector3& position) {
     SetLocalPosition(parent_ == nullptr ? position : parent_->InverseTransformPoint(position));
 }
 
-Quaternion Transform::Rotation() const {
-    return parent_ == nullptr ? localRotation_ : parent_->Rotation() * localRotation_;
+Quaternion Transform::ComposedRotation() const {
+    return parent_->Rotation() * localRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -67,8 +67,15 @@ void Transform::SetRotation(const Quaternion& rotation) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // One change for both: the local position depends only on the parent.
+    if (parent_ == nullptr) {
+        localPosition_ = position;
+        localRotation_ = rotation.Normalized();
+    } else {
+        localPosition_ = parent_->InverseTransformPoint(position);
+        localRotation_ = (Quaternion::Inverse(parent_->Rotation()) * rotation).Normalized();
+    }
+    MarkChanged();
 }
 
 Vector3 Transform::LossyScale() const {

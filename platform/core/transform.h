@@ -35,9 +35,10 @@ class Transform : public Component {
     void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
 
     // ---- world values ----
-    Vector3 Position() const;
+    // A root's world values are its local ones; only children compose.
+    Vector3 Position() const { return parent_ == nullptr ? localPosition_ : ComposedPosition(); }
     void SetPosition(const Vector3& position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return parent_ == nullptr ? localRotation_ : ComposedRotation(); }
     void SetRotation(const Quaternion& rotation);
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
@@ -108,6 +109,8 @@ class Transform : public Component {
     friend class TransformWatch;
 
     void MarkChanged();
+    Vector3 ComposedPosition() const;
+    Quaternion ComposedRotation() const;
     void DetachFromParent();
 
     Vector3 localPosition_{0.0f, 0.0f, 0.0f};

@@ -145,16 +145,22 @@ void Quaternion::ToAngleAxis(float& angleDegrees, Vector3& axis) const {
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     if (forward.Magnitude() <= ZERO_LENGTH) return Identity();
-    const glm::dvec3 f = glm::normalize(detail::ToGlmD(forward));
+    // The right axis is the direction of up x forward whatever their lengths,
+    // so both normalisations start at once rather than one after the other.
+    const glm::dvec3 fullForward = detail::ToGlmD(forward);
     const glm::dvec3 u = detail::ToGlmD(up);
-    const double upLength = glm::length(u);
-    const glm::dvec3 across = upLength > 0.0 ? glm::cross(u / upLength, f) : glm::dvec3(0.0);
-    const double acrossLength = glm::length(across);
-    if (!(acrossLength > PARALLEL_SINE)) return FromToRotation(Vector3::Forward(), forward);
-    const glm::dvec3 right = across / acrossLength;
+    const glm::dvec3 across = glm::cross(u, fullForward);
+    const double acrossSqr = glm::dot(across, across);
+    const double forwardSqr = glm::dot(fullForward, fullForward);
+    // |across| = |up| |forward| sin(angle between them).
+    if (!(acrossSqr > PARALLEL_SINE * PARALLEL_SINE * glm::dot(u, u) * forwardSqr))
+        return FromToRotation(Vector3::Forward(), forward);
+    const glm::dvec3 f = fullForward * (1.0 / std::sqrt(forwardSqr));
+    const glm::dvec3 right = across * (1.0 / std::sqrt(acrossSqr));
     const glm::dvec3 trueUp = glm::cross(f, right);
-    // Columns are the rotated x, y and z axes.
-    return detail::FromGlm(glm::normalize(glm::quat_cast(glm::dmat3(right, trueUp, f))));
+    // Columns are the rotated x, y and z axes; they are orthonormal to double
+    // precision, so the quaternion is unit length before its float rounding.
+    return detail::FromGlm(glm::quat_cast(glm::dmat3(right, trueUp, f)));
 }
 
 Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
@@ -185,8 +191,11 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
 }
 
 Quaternion Quaternion::Normalized() const {
-    const float length = std::sqrt(Dot(*this, *this));
+    const float sqrLength = Dot(*this, *this);
+    if (sqrLength == 1.0f) return *this;  // already unit: skips the square root
+    const float length = std::sqrt(sqrLength);
     if (!(length > ZERO_LENGTH)) return Identity();
+    if (length == 1.0f) return *this;  // what the division would give
     return {x / length, y / length, z / length, w / length};
 }
 
