@@ -7,12 +7,15 @@
 // Also one bullet's per-frame step beside the one backend ray it casts.
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/physics/bullet/bullet_world.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/debug_line_recorder.h"
 #include "tests/turret/full_cycle_scene.h"
 #include "turret/less_life_targeting_priority.h"
@@ -96,7 +99,9 @@ void BM_Battle(benchmark::State& state) {
 }
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(10)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(100)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(300)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(2000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // ---- one bullet ----
 
@@ -166,19 +171,45 @@ void BM_BulletBareRay(benchmark::State& state) {
 }
 BENCHMARK(BM_BulletBareRay);
 
-// The two above timed alternately in blocks within one run, so that a change
-// in the machine's speed falls on both alike; reports their ratio.
+// The bullet's collision object in the backend.
+btCollisionObject* BackendObjectOf(platform::Physics& physics, const ExampleBullet3D& bullet) {
+    const auto* sphere = bullet.GetEntity().GetComponent<platform::SphereCollider>();
+    btCollisionObjectArray& objects = physics.Backend().Backend().getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const auto* proxy =
+            static_cast<const platform::detail::ColliderProxy*>(objects[i]->getUserPointer());
+        if (objects[i]->getUserIndex() == 0 && proxy->collider == sphere) return objects[i];
+    }
+    return nullptr;
+}
+
+// The bullet's step, its ray through the runtime, and the same ray asked of
+// the backend itself (btCollisionWorld::rayTest, closest hit, the same filter
+// group and mask) after handing it the bullet's place, as a program on the
+// backend alone does for a moving object (setWorldTransform, updateSingleAabb;
+// the runtime's ray does the same through its transform watch). Timed
+// alternately in blocks within one run, so that a change in the machine's
+// speed falls on all three alike. Reports each per call and the step's cost
+// per ray of either kind.
 void BM_BulletStepPerRay(benchmark::State& state) {
     BulletRig rig;
     ExampleBullet3D& b = *rig.bullet;
     platform::Transform& own = b.GetTransform();
     platform::Physics& physics = platform::Physics::Of(rig.world);
+    btCollisionWorld& backend = physics.Backend().Backend();
+    btCollisionObject* object = BackendObjectOf(physics, b);
+    if (object == nullptr) {
+        state.SkipWithError("the bullet has no collision object of its own");
+        return;
+    }
     auto& lines = rig.world.GetService<platform::DebugLineRecorder>();
     const float length = 2.0f * b.Radius();
+    const platform::LayerMask mask = scene::SolidLayers();
     constexpr int BLOCK = 256;
     using Clock = std::chrono::steady_clock;
     double stepSeconds = 0.0;
     double raySeconds = 0.0;
+    double backendSeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < BLOCK; ++i) {
@@ -189,17 +220,38 @@ void BM_BulletStepPerRay(benchmark::State& state) {
         const auto t1 = Clock::now();
         for (int i = 0; i < BLOCK; ++i) {
             own.SetPosition(rig.moved);
-            benchmark::DoNotOptimize(
-                physics.Raycast(own.Position(), own.Forward(), length, scene::SolidLayers()));
+            benchmark::DoNotOptimize(physics.Raycast(own.Position(), own.Forward(), length, mask));
         }
         const auto t2 = Clock::now();
+        for (int i = 0; i < BLOCK; ++i) {
+            own.SetPosition(rig.moved);
+            const Vector3 origin = own.Position();
+            const platform::Quaternion turn = own.Rotation();
+            btTransform place;
+            place.setOrigin(btVector3(origin.x, origin.y, origin.z));
+            place.setRotation(btQuaternion(turn.x, turn.y, turn.z, turn.w));
+            object->setWorldTransform(place);
+            backend.updateSingleAabb(object);
+            const Vector3 end = origin + own.Forward() * length;
+            const btVector3 from(origin.x, origin.y, origin.z);
+            const btVector3 to(end.x, end.y, end.z);
+            btCollisionWorld::ClosestRayResultCallback hit(from, to);
+            hit.m_collisionFilterGroup = platform::detail::QUERY_BIT;
+            hit.m_collisionFilterMask = static_cast<int>(mask.value);
+            backend.rayTest(from, to, hit);
+            benchmark::DoNotOptimize(hit.m_collisionObject);
+        }
+        const auto t3 = Clock::now();
         stepSeconds += std::chrono::duration<double>(t1 - t0).count();
         raySeconds += std::chrono::duration<double>(t2 - t1).count();
+        backendSeconds += std::chrono::duration<double>(t3 - t2).count();
     }
     const double n = static_cast<double>(state.iterations()) * BLOCK;
     state.counters["step_ns"] = 1e9 * stepSeconds / n;
     state.counters["ray_ns"] = 1e9 * raySeconds / n;
+    state.counters["backend_ray_ns"] = 1e9 * backendSeconds / n;
     state.counters["step_per_ray"] = stepSeconds / raySeconds;
+    state.counters["step_per_backend_ray"] = stepSeconds / backendSeconds;
 }
 BENCHMARK(BM_BulletStepPerRay);
 

@@ -25,8 +25,14 @@ void RemoveDead(std::vector<Component*>& list) {
 
 }  // namespace
 
+std::size_t detail::NextServiceIndex() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 World::World() {
     LiveWorlds().push_back(this);
+    current_ = this;
 }
 
 World::~World() {
@@ -39,14 +45,14 @@ World::~World() {
     entities_.clear();
     systems_.clear();
     // Services go last, in reverse order of creation, after everything that used them.
-    while (!services_.empty())
+    // A service is no longer found from its own destructor on.
+    while (!services_.empty()) {
+        serviceByIndex_[services_.back().index] = nullptr;
         services_.pop_back();
+    }
     auto& worlds = LiveWorlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
-}
-
-World* World::Current() {
-    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+    current_ = worlds.empty() ? nullptr : worlds.back();
 }
 
 // ---------------------------------------------------------------- frames

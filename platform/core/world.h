@@ -67,7 +67,7 @@ class World {
 
     // The most recently created world that still exists (class-level gameplay
     // operations use it); null when there is none.
-    static World* Current();
+    static World* Current() { return current_; }
 
     // ---- clock and randomness ----
     Time& GetTime() { return time_; }
@@ -224,10 +224,14 @@ class World {
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<WorldSystem*> systems_;
     struct ServiceSlot {
-        const void* key;
+        std::size_t index;  // in serviceByIndex_
         std::shared_ptr<void> service;
     };
-    std::vector<ServiceSlot> services_;
+    std::vector<ServiceSlot> services_;  // in order of creation
+    // The services by their type's index (detail::ServiceIndexOf), null where
+    // a type has none here: a lookup is one bounds test and one load.
+    std::vector<void*> serviceByIndex_;
+    inline static World* current_ = nullptr;
 
     std::vector<BuildEntry> buildList_;
     std::optional<int> requestedLoad_;

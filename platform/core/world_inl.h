@@ -18,11 +18,20 @@ void World::Guarded(Component& context, F&& fn) {
     }
 }
 
+namespace detail {
+// Numbers the service types as they are first asked for, from 0.
+std::size_t NextServiceIndex();
+template <class T>
+std::size_t ServiceIndexOf() {
+    static const std::size_t index = NextServiceIndex();
+    return index;
+}
+}  // namespace detail
+
 template <class T>
 T* World::FindService() const {
-    for (const ServiceSlot& slot : services_)
-        if (slot.key == detail::TypeKeyOf<T>()) return static_cast<T*>(slot.service.get());
-    return nullptr;
+    const std::size_t index = detail::ServiceIndexOf<T>();
+    return index < serviceByIndex_.size() ? static_cast<T*>(serviceByIndex_[index]) : nullptr;
 }
 
 template <class T>
@@ -30,7 +39,10 @@ T& World::GetService() {
     if (T* existing = FindService<T>()) return *existing;
     auto service = std::make_shared<T>(*this);
     T& ref = *service;
-    services_.push_back({detail::TypeKeyOf<T>(), std::move(service)});
+    const std::size_t index = detail::ServiceIndexOf<T>();
+    if (index >= serviceByIndex_.size()) serviceByIndex_.resize(index + 1, nullptr);
+    serviceByIndex_[index] = &ref;
+    services_.push_back({index, std::move(service)});
     if constexpr (std::is_base_of_v<WorldSystem, T>) AddSystem(&ref);
     return ref;
 }

@@ -15,22 +15,18 @@ bool DebugLineRecorder::Shown(const DebugLine& line) const {
 
 void DebugLineRecorder::AddLine(const Vector3& start, const Vector3& end, const Color& color,
                                 float duration, bool depthTest) {
+    const Time& time = world_.GetTime();
+    const std::uint64_t frame = time.FrameCount();
     // Expired lines go here, so that the list stays as long as what is shown.
-    if (prunedFrame_ != world_.GetTime().FrameCount()) {
-        prunedFrame_ = world_.GetTime().FrameCount();
+    if (prunedFrame_ != frame) [[unlikely]] {
+        prunedFrame_ = frame;
         lines_.erase(std::remove_if(lines_.begin(), lines_.end(),
                                     [this](const DebugLine& l) { return !Shown(l); }),
                      lines_.end());
     }
-    DebugLine line;
-    line.start = start;
-    line.end = end;
-    line.color = color;
-    line.duration = std::isfinite(duration) && duration > 0.0f ? duration : 0.0f;
-    line.depthTest = depthTest;
-    line.frame = world_.GetTime().FrameCount();
-    line.time = world_.GetTime().UnscaledTimeSinceStartExact();
-    lines_.push_back(line);
+    lines_.push_back({start, end, color,
+                      std::isfinite(duration) && duration > 0.0f ? duration : 0.0f, depthTest,
+                      frame, time.UnscaledTimeSinceStartExact()});
 }
 
 std::vector<DebugLine> DebugLineRecorder::Lines() const {

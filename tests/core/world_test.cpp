@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -321,6 +322,40 @@ TEST(WorldServices, AServiceIsMadeOnceAndDrivenByTheFrameLoop) {
     EXPECT_EQ(&world.GetService<CountingService>(), &service);
     world.Run(3, 0.02);
     EXPECT_EQ(service.frames, 3);
+}
+
+// Looks for itself and for an older service while it is being torn down.
+struct TeardownWitness {
+    explicit TeardownWitness(World& world) : world_(world) {}
+    ~TeardownWitness() {
+        *foundSelf = world_.FindService<TeardownWitness>() != nullptr;
+        *foundOlder = world_.FindService<CountingService>() != nullptr;
+    }
+    World& world_;
+    bool* foundSelf = nullptr;
+    bool* foundOlder = nullptr;
+};
+
+TEST(WorldServices, EachWorldHasItsOwnAndTearsThemDownNewestFirst) {
+    bool foundSelf = true;
+    bool foundOlder = false;
+    auto first = std::make_unique<World>();
+    {
+        World second;
+        EXPECT_EQ(World::Current(), &second);
+        CountingService& mine = second.GetService<CountingService>();
+        EXPECT_EQ(first->FindService<CountingService>(), nullptr);
+        EXPECT_NE(&first->GetService<CountingService>(), &mine);
+        TeardownWitness& witness = second.GetService<TeardownWitness>();
+        witness.foundSelf = &foundSelf;
+        witness.foundOlder = &foundOlder;
+    }
+    // Gone from its own destructor on; the older one still there.
+    EXPECT_FALSE(foundSelf);
+    EXPECT_TRUE(foundOlder);
+    EXPECT_EQ(World::Current(), first.get());
+    first.reset();
+    EXPECT_EQ(World::Current(), nullptr);
 }
 
 // Notes which component the world says is running in each of its steps.

@@ -306,21 +306,23 @@ void BulletWorld::SyncQueued() {
     // In the order of a full pass, so that what it hands over and logs is the same.
     if (!colliderMoves_.Empty()) {
         colliderMoves_.Take(movedScratch_);
-        std::sort(movedScratch_.begin(), movedScratch_.end(),
-                  [](const TransformWatch* a, const TransformWatch* b) {
-                      return static_cast<const ColliderProxy*>(a)->index <
-                             static_cast<const ColliderProxy*>(b)->index;
-                  });
+        if (movedScratch_.size() > 1)
+            std::sort(movedScratch_.begin(), movedScratch_.end(),
+                      [](const TransformWatch* a, const TransformWatch* b) {
+                          return static_cast<const ColliderProxy*>(a)->index <
+                                 static_cast<const ColliderProxy*>(b)->index;
+                      });
         for (TransformWatch* each : movedScratch_)
             SyncCollider(*static_cast<ColliderProxy*>(each));
     }
     if (!bodyMoves_.Empty()) {
         bodyMoves_.Take(movedScratch_);
-        std::sort(movedScratch_.begin(), movedScratch_.end(),
-                  [](const TransformWatch* a, const TransformWatch* b) {
-                      return static_cast<const BodyProxy*>(a)->index <
-                             static_cast<const BodyProxy*>(b)->index;
-                  });
+        if (movedScratch_.size() > 1)
+            std::sort(movedScratch_.begin(), movedScratch_.end(),
+                      [](const TransformWatch* a, const TransformWatch* b) {
+                          return static_cast<const BodyProxy*>(a)->index <
+                                 static_cast<const BodyProxy*>(b)->index;
+                      });
         for (TransformWatch* each : movedScratch_)
             SyncBody(*static_cast<BodyProxy*>(each));
     }
