@@ -122,6 +122,7 @@ void BulletWorld::WriteBack(float seconds) {
 }
 
 void BulletWorld::FindTriggerPairs() {
+    PurgeForgotten();
     foundPairs_.clear();
     TriggerQuery query;
     query.found = &candidates_;
@@ -171,6 +172,7 @@ ColliderProxy* BulletWorld::ColliderAt(const btCollisionObject* object, int chil
 }
 
 void BulletWorld::FindContacts() {
+    PurgeForgotten();
     contactRecords_.clear();
     const int manifolds = dispatcher_.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {

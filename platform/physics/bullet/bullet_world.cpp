@@ -263,12 +263,20 @@ void BulletWorld::Unregister(Rigidbody& rigidbody) {
 }
 
 void BulletWorld::ForgetPairs(ColliderProxy* proxy) {
-    const auto involves = [proxy](const ColliderPair& pair) {
-        return pair.a == proxy || pair.b == proxy;
+    forgotten_.push_back(proxy->instanceId);
+    std::erase(triggers_, proxy);
+}
+
+void BulletWorld::PurgeForgotten() {
+    if (forgotten_.empty()) return;
+    std::sort(forgotten_.begin(), forgotten_.end());
+    const auto involves = [this](const ColliderPair& pair) {
+        return std::binary_search(forgotten_.begin(), forgotten_.end(), pair.keyA) ||
+               std::binary_search(forgotten_.begin(), forgotten_.end(), pair.keyB);
     };
     std::erase_if(triggerPairs_, involves);
     std::erase_if(touching_, involves);
-    std::erase(triggers_, proxy);
+    forgotten_.clear();
 }
 
 BulletWorld::ColliderPair BulletWorld::MakePair(ColliderProxy* x, ColliderProxy* y) {

@@ -266,6 +266,7 @@ class BulletWorld {
     int MaskOf(const BodyProxy& body) const;
     BodyProxy* BodyOf(const Entity& entity) const;
     void ForgetPairs(ColliderProxy* proxy);
+    void PurgeForgotten();
 
     // Step
     void HandVelocities(float seconds);
@@ -291,6 +292,12 @@ class BulletWorld {
     std::size_t bulletBodies_ = 0;  // bodies with a Bullet rigid body
     bool busy_ = false;
 
+    // Pairs keep their colliders' InstanceIds, and a collider leaving physics
+    // only notes its id here; the pairs that name it are dropped in one pass
+    // before the lists are next read (PurgeForgotten), rather than in a pass
+    // per collider. Until then such pairs hold dangling proxies: only their
+    // keys may be read.
+    std::vector<std::uint64_t> forgotten_;
     std::vector<ColliderPair> triggerPairs_;  // overlapping at the end of the last step, sorted
     std::vector<ColliderPair> foundPairs_;    // scratch for the step in progress
     std::vector<ColliderPair> touching_;  // collision pairs that notified and still touch, sorted
