@@ -9,6 +9,9 @@
 namespace platform {
 namespace {
 
+// How many components ahead of the running one a per-frame pass prefetches.
+constexpr std::size_t PREFETCH_AHEAD = 4;
+
 constexpr std::string_view TRANSFORM_DESTROY =
     "A Transform can't be destroyed on its own; destroy its entity instead.";
 
@@ -110,6 +113,9 @@ void World::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
     // until the sweep at the end of the frame.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // The components live apart from each other in memory: start loading
+        // one a few steps ahead, so that a large world does not wait for each.
+        if (i + PREFETCH_AHEAD < count) __builtin_prefetch(list[i + PREFETCH_AHEAD]);
         Component* c = list[i];
         if (!c->active_) continue;
         running_ = c;

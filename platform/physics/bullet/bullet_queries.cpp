@@ -114,7 +114,9 @@ RaycastHit BulletWorld::Raycast(const RaycastQuery& query) {
         Log::Error(RAY_DISTANCE_ERROR);
         return {};
     }
-    const Vector3 direction = query.direction.Normalized();
+    // A direction of length exactly 1 is what normalising it would give.
+    const Vector3 direction =
+        query.direction.SqrMagnitude() == 1.0f ? query.direction : query.direction.Normalized();
     if (direction == Vector3::Zero() || query.layerMask.value == 0 || query.maxDistance == 0.0f)
         return {};
     float length = query.maxDistance;
