@@ -58,6 +58,12 @@ TEST_F(TriggerTest, DestroyingOrDeactivatingSendsNoLeaveAndReactivatingEntersAga
     a.SetEnabled(true);
     Frames(1);
     EXPECT_EQ(TakeJournal(), (Lines{"area enter a", "a enter area"}));
+
+    // Off and on again between two steps is still a new pair.
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"area enter a", "a enter area"}));
 }
 
 TEST_F(TriggerTest, NoticesComeInInstanceIdPairOrderAndMovesOfTheFrameCount) {
