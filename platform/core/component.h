@@ -57,6 +57,9 @@ class Component : public Object {
     bool Started() const { return started_; }
     // Destroyed, or being destroyed: no longer found by lookups.
     bool Destroying() const { return destroying_; }
+    // The key of the component's complete type (detail::TypeKeyOf); null until
+    // it is attached to an entity.
+    const void* TypeKey() const { return typeKey_; }
 
     // Tasks owned by this component: ended when it is destroyed or its entity is
     // deactivated. Starting runs the task at once up to its first wait.

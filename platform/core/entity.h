@@ -16,6 +16,41 @@ using SceneId = int;  // a loaded scene's handle; see World
 
 inline constexpr std::string_view UNTAGGED = "Untagged";
 
+namespace detail {
+// How components convert to a base class or interface T, learnt once per
+// component type: a component's type key names its complete type, and an
+// object of one complete type always has its T part (or none) at the same
+// offset. The first component of each type is cast with dynamic_cast; the
+// rest are a lookup in a short list. The runtime is single-threaded.
+template <class T>
+class BaseCast {
+  public:
+    static T* Of(Component* c) {
+        const void* key = c->TypeKey();
+        for (const Entry& e : entries_)
+            if (e.key == key) return e.derives ? At(c, e.offset) : nullptr;
+        T* match = dynamic_cast<T*>(c);
+        if (key != nullptr)
+            entries_.push_back({key, match != nullptr ? Offset(c, match) : 0, match != nullptr});
+        return match;
+    }
+
+  private:
+    struct Entry {
+        const void* key;
+        std::ptrdiff_t offset;
+        bool derives;
+    };
+    static std::ptrdiff_t Offset(Component* c, T* part) {
+        return reinterpret_cast<char*>(part) - reinterpret_cast<char*>(c);
+    }
+    static T* At(Component* c, std::ptrdiff_t offset) {
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+    inline static std::vector<Entry> entries_;
+};
+}  // namespace detail
+
 // An object in the scene: name, tag, layer, active flag, one Transform (always
 // its first component) and the components it owns. Created and destroyed through
 // the World.
@@ -79,26 +114,32 @@ class Entity final : public Object {
     friend class Transform;
     friend class Component;
 
+    // An interface that is not a Component is never a component's complete
+    // type: it is found by cast only.
     template <class T>
     static T* Match(Component* c) {
         if (c->destroying_) return nullptr;
-        if (c->typeKey_ == detail::TypeKeyOf<T>()) return static_cast<T*>(c);
+        if constexpr (std::is_base_of_v<Component, T>)
+            if (c->typeKey_ == detail::TypeKeyOf<T>()) return static_cast<T*>(c);
         if constexpr (std::is_final_v<T>) {
             return nullptr;
         } else {
-            return dynamic_cast<T*>(c);
+            return detail::BaseCast<T>::Of(c);
         }
     }
     // The exact type is the common query: a pass of pointer comparisons first,
     // then a pass of casts for a base class or an interface.
     template <class T>
     T* FindComponent() const {
-        for (const auto& c : components_)
-            if (c->typeKey_ == detail::TypeKeyOf<T>() && !c->destroying_) return static_cast<T*>(c.get());
+        if constexpr (std::is_base_of_v<Component, T>) {
+            for (const auto& c : components_)
+                if (c->typeKey_ == detail::TypeKeyOf<T>() && !c->destroying_)
+                    return static_cast<T*>(c.get());
+        }
         if constexpr (!std::is_final_v<T>) {
             for (const auto& c : components_)
                 if (!c->destroying_)
-                    if (T* match = dynamic_cast<T*>(c.get())) return match;
+                    if (T* match = detail::BaseCast<T>::Of(c.get())) return match;
         }
         return nullptr;
     }

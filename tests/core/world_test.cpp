@@ -412,3 +412,58 @@ TEST(WorldServices, BeginFrameRunsAfterTheClockAdvancesAndBeforeStartHooks) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// An interface that sits after Component in its implementers, so that its part
+// of them is not at their start.
+struct Damageable {
+    virtual ~Damageable() = default;
+    virtual int Life() const = 0;
+    int padding[3] = {1, 2, 3};
+};
+struct Crate : Component, Damageable {
+    int life = 3;
+    int Life() const override { return life; }
+};
+struct Barrel : Component, Damageable {
+    double fuel = 1.5;
+    int Life() const override { return 7; }
+};
+struct Plain : Component {};
+struct PlainChild : Plain {};
+
+TEST(ComponentLookup, ByExactTypeFirstThenByBaseInAttachmentOrderOnEveryEntity) {
+    World world;
+    // The same lookups on several entities: the first of each component type
+    // is cast, the later ones reuse what it taught.
+    for (int i = 0; i < 3; ++i) {
+        Entity& e = world.CreateEntity("e" + std::to_string(i));
+        PlainChild& child = e.AddComponent<PlainChild>();
+        Plain& plain = e.AddComponent<Plain>();
+        Barrel& barrel = e.AddComponent<Barrel>();
+        Crate& crate = e.AddComponent<Crate>();
+        crate.life = 10 + i;
+
+        EXPECT_EQ(e.GetComponent<Plain>(), &plain) << "the exact type wins";
+        EXPECT_EQ(e.GetComponent<PlainChild>(), &child);
+        Damageable* first = e.GetComponent<Damageable>();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first, static_cast<Damageable*>(&barrel)) << "then the first that derives";
+        EXPECT_EQ(first->Life(), 7);
+        const std::vector<Damageable*> all = e.GetComponents<Damageable>();
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[1], static_cast<Damageable*>(&crate));
+        EXPECT_EQ(all[1]->Life(), 10 + i);
+
+        Entity& bare = world.CreateEntity("bare");
+        bare.AddComponent<Plain>();
+        EXPECT_EQ(bare.GetComponent<Damageable>(), nullptr);
+        EXPECT_EQ(bare.GetComponent<PlainChild>(), nullptr);
+    }
+    EXPECT_EQ(world.FindObjectsOfType<Damageable>().size(), 6u);
+}
+
+}  // namespace
+}  // namespace platform
