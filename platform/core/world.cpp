@@ -48,10 +48,13 @@ World::~World() {
     entities_.clear();
     systems_.clear();
     // Services go last, in reverse order of creation, after everything that used them.
-    // A service is no longer found from its own destructor on.
+    // A service is no longer found from its own destructor on, and is out of
+    // the list before that destructor runs (it may look up, or even make, others).
     while (!services_.empty()) {
-        serviceByIndex_[services_.back().index] = nullptr;
+        ServiceSlot slot = std::move(services_.back());
         services_.pop_back();
+        serviceByIndex_[slot.index] = nullptr;
+        slot.service.reset();
     }
     auto& worlds = LiveWorlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());

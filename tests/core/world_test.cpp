@@ -324,21 +324,34 @@ TEST(WorldServices, AServiceIsMadeOnceAndDrivenByTheFrameLoop) {
     EXPECT_EQ(service.frames, 3);
 }
 
-// Looks for itself and for an older service while it is being torn down.
+// Made by another service's destructor; says when it goes too.
+struct LateService {
+    explicit LateService(World&) {}
+    ~LateService() {
+        if (gone != nullptr) *gone = true;
+    }
+    bool* gone = nullptr;
+};
+
+// Looks for itself and for an older service while it is being torn down, and
+// makes a new one.
 struct TeardownWitness {
     explicit TeardownWitness(World& world) : world_(world) {}
     ~TeardownWitness() {
         *foundSelf = world_.FindService<TeardownWitness>() != nullptr;
         *foundOlder = world_.FindService<CountingService>() != nullptr;
+        world_.GetService<LateService>().gone = lateGone;
     }
     World& world_;
     bool* foundSelf = nullptr;
     bool* foundOlder = nullptr;
+    bool* lateGone = nullptr;
 };
 
 TEST(WorldServices, EachWorldHasItsOwnAndTearsThemDownNewestFirst) {
     bool foundSelf = true;
     bool foundOlder = false;
+    bool lateGone = false;
     auto first = std::make_unique<World>();
     {
         World second;
@@ -349,10 +362,12 @@ TEST(WorldServices, EachWorldHasItsOwnAndTearsThemDownNewestFirst) {
         TeardownWitness& witness = second.GetService<TeardownWitness>();
         witness.foundSelf = &foundSelf;
         witness.foundOlder = &foundOlder;
+        witness.lateGone = &lateGone;
     }
     // Gone from its own destructor on; the older one still there.
     EXPECT_FALSE(foundSelf);
     EXPECT_TRUE(foundOlder);
+    EXPECT_TRUE(lateGone) << "a service made during the teardown goes with the world";
     EXPECT_EQ(World::Current(), first.get());
     first.reset();
     EXPECT_EQ(World::Current(), nullptr);
