@@ -143,6 +143,27 @@ TEST_F(RigidbodyTest, TriggersSeeWhereBodiesMovedInTheSameStep) {
     EXPECT_EQ(TakeJournal(), (Lines{"area leave bullet", "bullet leave area"}));
 }
 
+TEST_F(RigidbodyTest, AKinematicChildOfAMovingBodyIsFoundWhereItIsRightAfterTheStep) {
+    SphereCollider& carrier = Sphere("carrier", {0, 0, 0}, 0.5f);
+    Rigidbody& body = carrier.GetEntity().AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.velocity = {0, 0, 50};  // one metre per step
+    SphereCollider& rider = Sphere("rider", {5, 0, 0}, 0.5f);
+    rider.GetTransform().SetParent(&carrier.GetTransform());
+    rider.GetEntity().AddComponent<Rigidbody>().SetIsKinematic(true);
+    Sphere("area", {5, 0, 3}, 0.2f, true);
+    Frames(2);  // the rider at z = 2: one metre short of the area
+    EXPECT_TRUE(TakeJournal().empty());
+    Frames(1);  // at z = 3: the trigger pass of the same step sees it
+    EXPECT_EQ(TakeJournal(), (Lines{"rider enter area", "area enter rider"}));
+    const Vector3 at = rider.GetTransform().Position();
+    EXPECT_NEAR(at.z, 3.0f, 1e-4f);
+    // Queried before anything else moves: the rider is where its transform says.
+    const RaycastHit hit = PhysicsOf().Raycast({at.x, 10, at.z}, {0, -1, 0});
+    EXPECT_EQ(hit.collider, &rider);
+    EXPECT_TRUE(PhysicsOf().OverlapSphere({at.x, 0, at.z - 1.0f}, 0.1f).empty());
+}
+
 TEST_F(RigidbodyTest, CollidersOfABodyMoveWithItAndComeBackWhenItGoes) {
     SphereCollider& s = Sphere("body", {0, 0, 0}, 0.5f);
     s.GetEntity().AddComponent<SphereCollider>().isTrigger = true;

@@ -114,6 +114,10 @@ void BulletWorld::WriteBack(float seconds) {
             if (b.body) dynamics_.updateSingleAabb(b.body.get());
             PlaceSolids(b);
         }
+        // Bodies carried by a moved ancestor (a kinematic child, say) follow it
+        // now rather than at the next step, so that the trigger pass and the
+        // queries until then find them where their transforms are.
+        SyncQueuedBodies();
         SyncColliders();
     }
     // What the bodies moved is handed over above; the next query starts afresh.

@@ -311,29 +311,35 @@ void BulletWorld::Sync(bool always) {
 }
 
 void BulletWorld::SyncQueued() {
-    // In the order of a full pass, so that what it hands over and logs is the same.
-    if (!colliderMoves_.Empty()) {
-        colliderMoves_.Take(movedScratch_);
-        if (movedScratch_.size() > 1)
-            std::sort(movedScratch_.begin(), movedScratch_.end(),
-                      [](const TransformWatch* a, const TransformWatch* b) {
-                          return static_cast<const ColliderProxy*>(a)->index <
-                                 static_cast<const ColliderProxy*>(b)->index;
-                      });
-        for (TransformWatch* each : movedScratch_)
-            SyncCollider(*static_cast<ColliderProxy*>(each));
-    }
-    if (!bodyMoves_.Empty()) {
-        bodyMoves_.Take(movedScratch_);
-        if (movedScratch_.size() > 1)
-            std::sort(movedScratch_.begin(), movedScratch_.end(),
-                      [](const TransformWatch* a, const TransformWatch* b) {
-                          return static_cast<const BodyProxy*>(a)->index <
-                                 static_cast<const BodyProxy*>(b)->index;
-                      });
-        for (TransformWatch* each : movedScratch_)
-            SyncBody(*static_cast<BodyProxy*>(each));
-    }
+    SyncQueuedColliders();
+    SyncQueuedBodies();
+}
+
+// Both in the order of a full pass, so that what they hand over and log is the same.
+void BulletWorld::SyncQueuedColliders() {
+    if (colliderMoves_.Empty()) return;
+    colliderMoves_.Take(movedScratch_);
+    if (movedScratch_.size() > 1)
+        std::sort(movedScratch_.begin(), movedScratch_.end(),
+                  [](const TransformWatch* a, const TransformWatch* b) {
+                      return static_cast<const ColliderProxy*>(a)->index <
+                             static_cast<const ColliderProxy*>(b)->index;
+                  });
+    for (TransformWatch* each : movedScratch_)
+        SyncCollider(*static_cast<ColliderProxy*>(each));
+}
+
+void BulletWorld::SyncQueuedBodies() {
+    if (bodyMoves_.Empty()) return;
+    bodyMoves_.Take(movedScratch_);
+    if (movedScratch_.size() > 1)
+        std::sort(movedScratch_.begin(), movedScratch_.end(),
+                  [](const TransformWatch* a, const TransformWatch* b) {
+                      return static_cast<const BodyProxy*>(a)->index <
+                             static_cast<const BodyProxy*>(b)->index;
+                  });
+    for (TransformWatch* each : movedScratch_)
+        SyncBody(*static_cast<BodyProxy*>(each));
 }
 
 void BulletWorld::SyncColliders() {

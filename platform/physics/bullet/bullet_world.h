@@ -251,6 +251,8 @@ class BulletWorld {
 
     // Sync
     void SyncColliders();
+    void SyncQueuedColliders();
+    void SyncQueuedBodies();
     void SyncQueued();
     void SyncCollider(ColliderProxy& proxy);
     void SyncBody(BodyProxy& body);
