@@ -315,30 +315,31 @@ void BulletWorld::SyncQueued() {
     SyncQueuedBodies();
 }
 
-// Both in the order of a full pass, so that what they hand over and log is the same.
+namespace {
+// Drains `moves` into `scratch` in the order of a full pass (by index), so
+// that what a partial pass hands over and logs is the same.
+template <class Proxy>
+std::vector<TransformWatch*>& InPassOrder(TransformWatchList& moves,
+                                          std::vector<TransformWatch*>& scratch) {
+    moves.Take(scratch);
+    if (scratch.size() > 1)
+        std::sort(
+            scratch.begin(), scratch.end(), [](const TransformWatch* a, const TransformWatch* b) {
+                return static_cast<const Proxy*>(a)->index < static_cast<const Proxy*>(b)->index;
+            });
+    return scratch;
+}
+}  // namespace
+
 void BulletWorld::SyncQueuedColliders() {
     if (colliderMoves_.Empty()) return;
-    colliderMoves_.Take(movedScratch_);
-    if (movedScratch_.size() > 1)
-        std::sort(movedScratch_.begin(), movedScratch_.end(),
-                  [](const TransformWatch* a, const TransformWatch* b) {
-                      return static_cast<const ColliderProxy*>(a)->index <
-                             static_cast<const ColliderProxy*>(b)->index;
-                  });
-    for (TransformWatch* each : movedScratch_)
+    for (TransformWatch* each : InPassOrder<ColliderProxy>(colliderMoves_, movedScratch_))
         SyncCollider(*static_cast<ColliderProxy*>(each));
 }
 
 void BulletWorld::SyncQueuedBodies() {
     if (bodyMoves_.Empty()) return;
-    bodyMoves_.Take(movedScratch_);
-    if (movedScratch_.size() > 1)
-        std::sort(movedScratch_.begin(), movedScratch_.end(),
-                  [](const TransformWatch* a, const TransformWatch* b) {
-                      return static_cast<const BodyProxy*>(a)->index <
-                             static_cast<const BodyProxy*>(b)->index;
-                  });
-    for (TransformWatch* each : movedScratch_)
+    for (TransformWatch* each : InPassOrder<BodyProxy>(bodyMoves_, movedScratch_))
         SyncBody(*static_cast<BodyProxy*>(each));
 }
 
