@@ -15,6 +15,7 @@
 #include "platform/picture/run_pictures.h"
 #include "platform/render/display.h"
 #include "platform/render/quality_state.h"
+#include "platform/storage/file_io.h"
 #include "turret/register_turret_types.h"
 
 namespace runner {
@@ -43,14 +44,15 @@ void InstallRuntimeServices() {
     };
     RunnerServices& services = RunnerServices::Current();
     services.input = [](platform::World& world, const std::string& file, std::string& error) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = "the file can't be read";
+        const platform::FileReadResult text = platform::file_io::ReadAll(file);
+        if (!text) {
+            error = text.FailureKind() == platform::FileReadFailure::TooLarge
+                        ? "the file is larger than the read limit of " +
+                              platform::ReadLimits::Describe(platform::ReadLimits::DataFileBytes())
+                        : "the file can't be read";
             return false;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        platform::InputTimelineResult timeline = platform::InputTimeline::FromJson(text.str());
+        platform::InputTimelineResult timeline = platform::InputTimeline::FromJson(text.Bytes());
         if (!timeline) {
             error = timeline.Error().ToString();
             return false;
