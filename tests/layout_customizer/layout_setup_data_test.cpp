@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "layout_customizer/qx_layout_customizer_settings.h"
@@ -169,6 +170,7 @@ struct DamagedCase {
     const char* stored;
     const char* where;  // part of the logged position or path
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedStoredValue : public LayoutSetupDataTest,
                            public testing::WithParamInterface<DamagedCase> {};
