@@ -4,7 +4,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/math/color.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/rect.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -82,7 +82,7 @@ void Enemy::OnGui() {
     const float y = static_cast<float>(platform::Screen::Height()) - s.y;
     platform::Gui::Box(Rect(s.x, y, 125.0f, 65.0f), GetEntity().Name());
     platform::Gui::TextField(Rect(s.x + 2.0f, y + 20.0f, 120.0f, 20.0f),
-                             LIFE_LABEL + platform::Mathf::FloatToText(life));
+                             LIFE_LABEL + platform::math::FloatToText(life));
     switch (hazard) {
         case HARD:
             platform::Gui::SetColor(Color::Red());

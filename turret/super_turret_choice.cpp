@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "turret/detail/angle_band.h"
 #include "turret/super_turret.h"
 #include "turret/turret_debug.h"
@@ -13,7 +13,7 @@
 namespace turret {
 
 using platform::Entity;
-using platform::Mathf;
+namespace math = platform::math;
 using platform::Ref;
 using platform::Vector3;
 

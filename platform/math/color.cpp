@@ -11,7 +11,7 @@ namespace {
 std::uint8_t ToByte(float channel) {
     // Written so that NaN fails both tests and lands on 0.
     const float clamped = channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f;
-    return static_cast<std::uint8_t>(Mathf::RoundToInt(clamped * 255.0f));
+    return static_cast<std::uint8_t>(math::RoundToInt(clamped * 255.0f));
 }
 
 }  // namespace

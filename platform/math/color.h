@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 
@@ -60,12 +60,12 @@ struct Color {
                 x.a + (y.a - x.a) * t};
     }
     static constexpr Color Lerp(const Color& x, const Color& y, float t) {
-        return LerpUnclamped(x, y, Mathf::Clamp01(t));
+        return LerpUnclamped(x, y, math::Clamp01(t));
     }
 
     // Luma with the weights 0.299, 0.587, 0.114.
     constexpr float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
-    constexpr float MaxColorComponent() const { return Mathf::Max(Mathf::Max(r, g), b); }
+    constexpr float MaxColorComponent() const { return math::Max(math::Max(r, g), b); }
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 
     std::string ToString() const;

@@ -95,7 +95,7 @@ Matrix4x4 Matrix4x4::LookAt(const Vector3& from, const Vector3& to, const Vector
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovDegrees, float aspect, float zNear, float zFar) {
-    const float focal = 1.0f / std::tan(fovDegrees * Mathf::DEG2RAD * 0.5f);
+    const float focal = 1.0f / std::tan(fovDegrees * math::DEG2RAD * 0.5f);
     const float depth = zNear - zFar;
     Matrix4x4 out = Zero();
     out(0, 0) = focal / aspect;

@@ -6,7 +6,7 @@
 
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/vector3.h"
 
 namespace platform {
@@ -24,7 +24,7 @@ class BulletWorld;
 struct RaycastQuery {
     Vector3 origin;
     Vector3 direction;
-    float maxDistance = Mathf::INFINITY_F;
+    float maxDistance = math::INFINITY_F;
     LayerMask layerMask = LayerMask::Everything();
 };
 
@@ -79,7 +79,7 @@ class Physics final : public WorldSystem {
     // ---- queries ----
     RaycastHit Raycast(const RaycastQuery& query);
     RaycastHit Raycast(const Vector3& origin, const Vector3& direction,
-                       float maxDistance = Mathf::INFINITY_F,
+                       float maxDistance = math::INFINITY_F,
                        LayerMask layerMask = LayerMask::Everything()) {
         return Raycast(RaycastQuery{origin, direction, maxDistance, layerMask});
     }

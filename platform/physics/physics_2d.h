@@ -8,7 +8,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/vector2.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ class Box2DWorld;
 struct Raycast2DQuery {
     Vector2 origin;
     Vector2 direction;
-    float distance = Mathf::INFINITY_F;
+    float distance = math::INFINITY_F;
     LayerMask layerMask = LayerMask::Everything();
 };
 
@@ -79,7 +79,7 @@ class Physics2D final : public WorldSystem {
     // ---- queries ----
     RaycastHit2D Raycast(const Raycast2DQuery& query);
     RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction,
-                         float distance = Mathf::INFINITY_F,
+                         float distance = math::INFINITY_F,
                          LayerMask layerMask = LayerMask::Everything()) {
         return Raycast(Raycast2DQuery{origin, direction, distance, layerMask});
     }

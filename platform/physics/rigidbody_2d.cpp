@@ -7,7 +7,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/physics/box2d/box2d_world.h"
 #include "platform/physics/physics_2d.h"
 
@@ -57,7 +57,7 @@ void Rigidbody2D::SetVelocity(const Vector2& velocity) {
 
 float Rigidbody2D::AngularVelocity() const {
     if (proxy_ == nullptr) return angularVelocity_;
-    return proxy_->body->GetAngularVelocity() * Mathf::RAD2DEG;
+    return proxy_->body->GetAngularVelocity() * math::RAD2DEG;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
@@ -67,7 +67,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     }
     angularVelocity_ = degreesPerSecond;
     if (proxy_ != nullptr) {
-        proxy_->body->SetAngularVelocity(degreesPerSecond * Mathf::DEG2RAD);
+        proxy_->body->SetAngularVelocity(degreesPerSecond * math::DEG2RAD);
         proxy_->body->SetAwake(true);
     }
 }

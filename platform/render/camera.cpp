@@ -11,7 +11,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/display.h"
 
@@ -100,7 +100,7 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 Vector2 Camera::HalfExtents(const View& view) const {
     const float aspect = Aspect();
     if (orthographic) return {view.orthographicSize * aspect, view.orthographicSize};
-    const float halfHeight = std::tan(view.fieldOfView * 0.5f * Mathf::DEG2RAD);
+    const float halfHeight = std::tan(view.fieldOfView * 0.5f * math::DEG2RAD);
     return {halfHeight * aspect, halfHeight};
 }
 
@@ -181,18 +181,18 @@ bool Camera::Sees(const Bounds& worldBounds) const {
 void Camera::OnValueChanged() {
     if (!orthographic && !(fieldOfView > 0.0f && fieldOfView < 180.0f)) {
         std::string text(BAD_FIELD_OF_VIEW);
-        text += " (fieldOfView is " + Mathf::FloatToText(fieldOfView) + ")";
+        text += " (fieldOfView is " + math::FloatToText(fieldOfView) + ")";
         Log::Error(text, this);
     }
     if (orthographic && !(orthographicSize > 0.0f)) {
         std::string text(BAD_ORTHOGRAPHIC_SIZE);
-        text += " (orthographicSize is " + Mathf::FloatToText(orthographicSize) + ")";
+        text += " (orthographicSize is " + math::FloatToText(orthographicSize) + ")";
         Log::Error(text, this);
     }
     if (!(nearClipPlane > 0.0f && farClipPlane > nearClipPlane)) {
         std::string text(BAD_CLIP_PLANES);
-        text += " (near is " + Mathf::FloatToText(nearClipPlane) + ", far is " +
-                Mathf::FloatToText(farClipPlane) + ")";
+        text += " (near is " + math::FloatToText(nearClipPlane) + ", far is " +
+                math::FloatToText(farClipPlane) + ")";
         Log::Error(text, this);
     }
 }

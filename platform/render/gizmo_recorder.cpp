@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 namespace {
@@ -26,8 +26,8 @@ bool Finite(const Vector3& v) {
 }
 
 std::string PointText(const Vector3& v) {
-    return "(" + Mathf::FloatToText(v.x) + ", " + Mathf::FloatToText(v.y) + ", " +
-           Mathf::FloatToText(v.z) + ")";
+    return "(" + math::FloatToText(v.x) + ", " + math::FloatToText(v.y) + ", " +
+           math::FloatToText(v.z) + ")";
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::string GizmoCommand::ToString() const {
     } else {
         out += PointText(WorldCenter());
         if (kind == GizmoKind::Sphere || kind == GizmoKind::WireSphere) {
-            out += " radius " + Mathf::FloatToText(radius);
+            out += " radius " + math::FloatToText(radius);
         } else {
             out += " size " + PointText(size);
         }

@@ -96,7 +96,7 @@ TEST(Matrix4x4, ProjectionsMapTheViewVolumeOntoTheUnitCube) {
     const float farPlane = 100.0f;
     const float aspect = 2.0f;
     const Matrix4x4 p = Matrix4x4::Perspective(60.0f, aspect, nearPlane, farPlane);
-    const float halfHeight = std::tan(30.0f * Mathf::DEG2RAD);
+    const float halfHeight = std::tan(30.0f * math::DEG2RAD);
     struct Case {
         Vector3 view;
         Vector3 clip;

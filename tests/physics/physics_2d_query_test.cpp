@@ -42,13 +42,13 @@ TEST_F(Query2DTest, MasksAndLimitsChooseWhatTheRayMayHit) {
         float expectedDistance;
     };
     const Case cases[] = {
-        {"everything", Mathf::INFINITY_F, LayerMask::Everything(), near_, 2.5f},
-        {"enemy layer only", Mathf::INFINITY_F, enemy, far_, 9.0f},
-        {"default layer only", Mathf::INFINITY_F, LayerMask::Of(0), near_, 2.5f},
+        {"everything", math::INFINITY_F, LayerMask::Everything(), near_, 2.5f},
+        {"enemy layer only", math::INFINITY_F, enemy, far_, 9.0f},
+        {"default layer only", math::INFINITY_F, LayerMask::Of(0), near_, 2.5f},
         {"just short of the box", 2.49f, LayerMask::Everything(), nullptr, 0.0f},
         {"just reaching the box", 2.5f, LayerMask::Everything(), near_, 2.5f},
         {"enemy, too short", 8.9f, enemy, nullptr, 0.0f},
-        {"mask of no layer", Mathf::INFINITY_F, LayerMask::Nothing(), nullptr, 0.0f},
+        {"mask of no layer", math::INFINITY_F, LayerMask::Nothing(), nullptr, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

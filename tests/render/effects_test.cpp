@@ -32,7 +32,7 @@ class EffectsTest : public ::testing::Test {
             if (!e.objectName.empty()) line += " " + e.objectName;
             line += ":";
             if (!e.detail.empty()) line += " " + e.detail;
-            line += " " + Mathf::FloatToText(e.value);
+            line += " " + math::FloatToText(e.value);
             out.push_back(line);
         }
         return out;

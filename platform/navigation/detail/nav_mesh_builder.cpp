@@ -352,7 +352,7 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavMeshInput& input,
     Bounds bounds;
     const std::vector<float>& verts = input.Vertices();
     const std::vector<int>& tris = input.Triangles();
-    const float walkableCos = std::cos(settings.agentMaxSlope * Mathf::DEG2RAD);
+    const float walkableCos = std::cos(settings.agentMaxSlope * math::DEG2RAD);
     bool anyGround = false;
     for (std::size_t t = 0; t < input.TriangleCount(); ++t) {
         Bounds tb;

@@ -35,7 +35,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/physics/box2d/shape_tests_2d.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
@@ -336,7 +336,7 @@ void Box2DWorld::Register(Rigidbody2D& rigidbody) {
     }
     def.enabled = b.poseValid;
     def.linearVelocity = ToB2(rigidbody.velocity_);
-    def.angularVelocity = rigidbody.angularVelocity_ * Mathf::DEG2RAD;
+    def.angularVelocity = rigidbody.angularVelocity_ * math::DEG2RAD;
     def.gravityScale = b.gravityScale;
     def.fixedRotation = b.freezeRotation;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&b);
@@ -354,7 +354,7 @@ void Box2DWorld::Unregister(Rigidbody2D& rigidbody) {
     Body2DProxy* b = rigidbody.proxy_;
     if (b == nullptr) return;
     rigidbody.velocity_ = FromB2(b->body->GetLinearVelocity());
-    rigidbody.angularVelocity_ = b->body->GetAngularVelocity() * Mathf::RAD2DEG;
+    rigidbody.angularVelocity_ = b->body->GetAngularVelocity() * math::RAD2DEG;
     // Colliders stay where they are, on static bodies of their own.
     for (Collider2DProxy* c : std::vector<Collider2DProxy*>(b->colliders))
         Attach(*c, nullptr);
@@ -791,7 +791,7 @@ void Box2DWorld::WriteBack() {
         if (turned) {
             // Only the turn about z changes; a tilt the transform had is kept.
             const Quaternion turn =
-                Quaternion::AngleAxis((angle - b.angle) * Mathf::RAD2DEG, Vector3::Forward());
+                Quaternion::AngleAxis((angle - b.angle) * math::RAD2DEG, Vector3::Forward());
             b.transform->SetPositionAndRotation(Vector3(p.x, p.y, b.position.z), turn * b.rotation);
         } else {
             b.transform->SetPosition(Vector3(p.x, p.y, b.position.z));

@@ -29,7 +29,7 @@ float ReachInBounds(const btDbvtBroadphase& broadphase, const Vector3& origin,
     btVector3 max;
     broadphase.getBroadphaseAabb(min, max);
     float tNear = 0.0f;
-    float tFar = Mathf::INFINITY_F;
+    float tFar = math::INFINITY_F;
     for (int i = 0; i < 3; ++i) {
         const float o = origin[i];
         const float d = direction[i];
@@ -40,8 +40,8 @@ float ReachInBounds(const btDbvtBroadphase& broadphase, const Vector3& origin,
         float t1 = (min[i] - o) / d;
         float t2 = (max[i] - o) / d;
         if (t1 > t2) std::swap(t1, t2);
-        tNear = Mathf::Max(tNear, t1);
-        tFar = Mathf::Min(tFar, t2);
+        tNear = math::Max(tNear, t1);
+        tFar = math::Min(tFar, t2);
         if (tNear > tFar) return -1.0f;
     }
     return tFar + 1.0f;

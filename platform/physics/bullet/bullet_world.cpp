@@ -78,8 +78,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& w) {
     if (w.kind == ColliderShape::Sphere) return std::make_unique<btSphereShape>(w.radius);
     auto box = std::make_unique<btBoxShape>(ToBt(w.halfExtents));
     const float thinnest =
-        Mathf::Min(w.halfExtents.x, Mathf::Min(w.halfExtents.y, w.halfExtents.z));
-    box->setMargin(Mathf::Min(BOX_MARGIN, thinnest * 0.5f));
+        math::Min(w.halfExtents.x, math::Min(w.halfExtents.y, w.halfExtents.z));
+    box->setMargin(math::Min(BOX_MARGIN, thinnest * 0.5f));
     return box;
 }
 
