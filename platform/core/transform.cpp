@@ -93,12 +93,12 @@ void Transform::SetForward(const Vector3& direction) {
     SetRotation(Quaternion::LookRotation(direction, Vector3::Up()));
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+Matrix4 Transform::LocalToWorldMatrix() const {
+    const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ == nullptr ? local : parent_->LocalToWorldMatrix() * local;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const {
+Matrix4 Transform::WorldToLocalMatrix() const {
     return LocalToWorldMatrix().Inverse();
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/transform_watch.h"
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 
@@ -56,8 +56,8 @@ class Transform : public Component {
     void SetUp(const Vector3& direction);
     void SetForward(const Vector3& direction);
 
-    Matrix4x4 LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const;
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
 
     // Points use the full matrix, directions the rotation only, vectors rotation and scale.
     Vector3 TransformPoint(const Vector3& point) const;

@@ -67,10 +67,10 @@ int Camera::PixelHeight() const {
     return GetWorld().GetService<Display>().Height();
 }
 
-Matrix4x4 Camera::WorldToCameraMatrix() const {
+Matrix4 Camera::WorldToCameraMatrix() const {
     const Transform& t = GetTransform();
-    const Matrix4x4 pose = Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One());
-    return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * pose.Inverse();
+    const Matrix4 pose = Matrix4::TRS(t.Position(), t.Rotation(), Vector3::One());
+    return Matrix4::Scale({1.0f, 1.0f, -1.0f}) * pose.Inverse();
 }
 
 Camera::View Camera::UsableView() const {
@@ -87,13 +87,13 @@ Camera::View Camera::UsableView() const {
     return view;
 }
 
-Matrix4x4 Camera::ProjectionMatrix() const {
+Matrix4 Camera::ProjectionMatrix() const {
     const View view = UsableView();
     if (!orthographic)
-        return Matrix4x4::Perspective(view.fieldOfView, Aspect(), view.nearClipPlane,
+        return Matrix4::Perspective(view.fieldOfView, Aspect(), view.nearClipPlane,
                                       view.farClipPlane);
     const Vector2 half = HalfExtents(view);
-    return Matrix4x4::Ortho(-half.x, half.x, -half.y, half.y, view.nearClipPlane,
+    return Matrix4::Ortho(-half.x, half.x, -half.y, half.y, view.nearClipPlane,
                             view.farClipPlane);
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/bounds.h"
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/ray.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
@@ -64,9 +64,9 @@ class Camera : public Component {
 
     // World space to camera space in the classic GL form: the camera looks down
     // its -z axis, so this is Scale(1, 1, -1) * inverse(TRS(position, rotation, 1)).
-    Matrix4x4 WorldToCameraMatrix() const;
+    Matrix4 WorldToCameraMatrix() const;
     // Camera space to clip space (x, y, z in [-1, 1] inside the view).
-    Matrix4x4 ProjectionMatrix() const;
+    Matrix4 ProjectionMatrix() const;
 
     Vector3 WorldToScreenPoint(const Vector3& position) const;
     Vector3 WorldToViewportPoint(const Vector3& position) const;

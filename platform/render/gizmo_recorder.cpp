@@ -79,7 +79,7 @@ void GizmoRecorder::DrawPass() {
     for (Component* c : components)
         if (SelectedOrBelowSelected(c->GetEntity())) RunHook(*c, true);
     color_ = Color::White();
-    matrix_ = Matrix4x4::Identity();
+    matrix_ = Matrix4::Identity();
     inPass_ = false;
 }
 
@@ -87,7 +87,7 @@ void GizmoRecorder::RunHook(Component& component, bool selectedStep) {
     // A hook of an earlier component may have destroyed or disabled this one.
     if (!component.IsActiveAndEnabled()) return;
     color_ = Color::White();
-    matrix_ = Matrix4x4::Identity();
+    matrix_ = Matrix4::Identity();
     drawing_ = &component;
     selectedStep_ = selectedStep;
     World::Guarded(component, [&component, selectedStep] {

@@ -45,7 +45,7 @@ struct Everything : Component {
     Vector3 v3;
     Quaternion turn;
     Color tint;
-    Color32 tint32;
+    ColorBytes tint32;
     Rect area;
     LayerMask mask;
     std::vector<Slot> slots;

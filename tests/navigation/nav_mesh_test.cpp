@@ -229,9 +229,9 @@ TEST_F(NavMeshTest, EverySourceKindReachesTheMesh) {
     const std::vector<Vector3> quad{
         {-3.0f, 0.0f, -3.0f}, {-3.0f, 0.0f, 3.0f}, {3.0f, 0.0f, 3.0f}, {3.0f, 0.0f, -3.0f}};
     mesh.AddSource(NavMeshSource::Mesh(quad, {0, 1, 2, 0, 2, 3}, NavMeshSourceKind::Walkable,
-                                       Matrix4x4::Translate({20.0f, 0.0f, 20.0f})));
+                                       Matrix4::Translate({20.0f, 0.0f, 20.0f})));
     mesh.AddSource(NavMeshSource::Mesh(quad, {0, 2, 1, 0, 3, 2}, NavMeshSourceKind::Walkable,
-                                       Matrix4x4::Translate({-20.0f, 0.0f, -20.0f})));
+                                       Matrix4::Translate({-20.0f, 0.0f, -20.0f})));
 
     // A content box on a turned entity: a 10 x 2 plate turned 90 degrees
     // about y, so it runs along z around (-20, 0, 20).

@@ -264,7 +264,7 @@ void NavMeshInput::PushTriangle(const Vector3& a, const Vector3& b, const Vector
 }
 
 void NavMeshInput::AddMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
-                           const Matrix4x4& localToWorld, bool walkable) {
+                           const Matrix4& localToWorld, bool walkable) {
     std::vector<Vector3> world;
     world.reserve(vertices.size());
     for (const Vector3& v : vertices)
