@@ -123,7 +123,7 @@ SuperTurret::TargetGeometry SuperTurret::GeometryOf(const Entity& target) const 
     if (cache.changeCount != platform::Transform::ChangeCount() || cache.frame != frame->Id()) {
         cache.changeCount = platform::Transform::ChangeCount();
         cache.frame = frame->Id();
-        // What InverseTransformDirection applies, kept for the tests until something moves.
+        // What DirectionToLocal applies, kept for the tests until something moves.
         cache.inverseRotation = platform::Quaternion::Inverse(frame->Rotation());
         cache.turretPosition = own.Position();
         cache.origin = frame == &own ? cache.turretPosition : frame->Position();
