@@ -125,7 +125,7 @@ bool NavMesh::Build() {
     due_ = false;
     std::vector<NavMeshSource> sources = sources_;
     std::vector<const Object*> owners(sources.size(), nullptr);
-    for (NavMeshGeometry* geometry : world_->FindObjectsOfType<NavMeshGeometry>()) {
+    for (NavMeshGeometry* geometry : world_->FindAll<NavMeshGeometry>()) {
         if (!geometry->Enabled()) continue;
         std::optional<NavMeshSource> source = geometry->ToSource();
         if (!source) continue;

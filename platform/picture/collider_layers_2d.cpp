@@ -17,7 +17,7 @@ namespace {
 
 void DrawColliders2D(World& world, PictureCanvas& canvas, bool triggers, const Color& color) {
     const Color fill = color.WithAlpha(style::COLLIDER_FILL_ALPHA);
-    for (const Collider2D* c : world.FindObjectsOfType<Collider2D>()) {
+    for (const Collider2D* c : world.FindAll<Collider2D>()) {
         if (!c->IsActiveAndEnabled() || c->isTrigger != triggers) continue;
         const Transform& t = c->GetEntity().GetTransform();
         const Matrix4 m = t.LocalToWorldMatrix();

@@ -52,7 +52,7 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const World& world) {
-    for (Camera* camera : world.FindObjectsOfType<Camera>())
+    for (Camera* camera : world.FindAll<Camera>())
         if (camera->IsActiveAndEnabled() && camera->CompareTag(MAIN_CAMERA_TAG)) return camera;
     return nullptr;
 }

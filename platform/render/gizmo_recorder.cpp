@@ -73,7 +73,7 @@ void GizmoRecorder::DrawPass() {
     inPass_ = true;
     commands_.clear();
     std::erase_if(selection_, [](ObjectId id) { return !Object::IsAlive(id); });
-    std::vector<Component*> components = world_.FindObjectsOfType<Component>();
+    std::vector<Component*> components = world_.FindAll<Component>();
     for (Component* c : components)
         RunHook(*c, false);
     for (Component* c : components)

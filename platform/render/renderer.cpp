@@ -29,7 +29,7 @@ Bounds Renderer::WorldBounds() const {
 bool Renderer::IsVisible() const {
     if (!IsActiveAndEnabled()) return false;
     const Bounds box = WorldBounds();
-    for (const Camera* camera : GetWorld().FindObjectsOfType<Camera>())
+    for (const Camera* camera : GetWorld().FindAll<Camera>())
         if (camera->IsActiveAndEnabled() && camera->Sees(box)) return true;
     return false;
 }

@@ -211,7 +211,7 @@ TEST_F(Query2DTest, DisabledAndInactiveCollidersAreNotFound) {
     far_->GetEntity().SetActive(false);
     EXPECT_FALSE(physics().Raycast({5, 0}, {1, 0}));
     EXPECT_EQ(physics().ColliderCount(), 1u);
-    world.DestroyImmediate(near_->GetEntity());
+    world.DestroyNow(near_->GetEntity());
     EXPECT_FALSE(physics().Raycast({0, 0}, {1, 0}));
     EXPECT_EQ(physics().ColliderCount(), 0u);
 }

@@ -200,7 +200,7 @@ TEST_F(RigidbodyTest, ChangesToABodysCollidersRebuildIt) {
     s.GetTransform().SetLocalScale({1, 1, 1});
     Frames(1);
     EXPECT_EQ(TakeJournal(), (Lines{"body enter area", "area enter body"}));
-    world.DestroyImmediate(&s);
+    world.DestroyNow(&s);
     Frames(1);
     EXPECT_EQ(PhysicsOf().ColliderCount(), 1u);
     EXPECT_EQ(PhysicsOf().BodyCount(), 1u);

@@ -141,7 +141,7 @@ TEST_F(EffectsTest, LightsRecordEachTimeTheyGoOnOrOff) {
     EXPECT_FALSE(light.IsOn());
     flash.SetActive(true);
     EXPECT_TRUE(light.IsOn());
-    world.DestroyImmediate(flash);
+    world.DestroyNow(flash);
     EXPECT_EQ(Summary(), (std::vector<std::string>{"LightOn Flash: 1", "LightOff Flash: 3",
                                                    "LightOn Flash: 3", "LightOff Flash: 3"}));
 }

@@ -57,7 +57,7 @@ struct Spawner : Component {
     int count = 1;
     void OnStart() override {
         for (int i = 0; i < count; ++i) {
-            Entity& copy = GetWorld().Instantiate(*prefab, Vector3(static_cast<float>(i), 0, 0),
+            Entity& copy = GetWorld().Copy(*prefab, Vector3(static_cast<float>(i), 0, 0),
                                                   Quaternion::Identity());
             Counters::Add("sparks spawned");
             Log::Warning("spark on layer " + std::to_string(copy.Layer()), &copy);

@@ -292,7 +292,7 @@ TEST_F(AimingTest, ControllersWithoutATurretLeaveTheirPartsAlone) {
 TEST_F(AimingTest, ADestroyedTurretStopsTheSteps) {
     BuildRig();
     Step();
-    world.DestroyImmediate(turret->GetEntity().GetComponent<ScriptedTurret>());
+    world.DestroyNow(turret->GetEntity().GetComponent<ScriptedTurret>());
     const Quaternion left = body->GetTransform().LocalRotation();
     Step(2);
     EXPECT_EQ(body->GetTransform().LocalRotation(), left);

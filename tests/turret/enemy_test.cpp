@@ -38,7 +38,7 @@ TEST_F(EnemyTest, DiesOnceABlowLeavesNoMoreLifeThanItTook) {
         EXPECT_EQ(hits, c.hitsToDie) << c.life << " / " << c.damage;
         EXPECT_TRUE(enemy.IsDead());
         Step();  // destroyed at the end of the frame
-        EXPECT_TRUE(world.FindObjectsOfType<Enemy>().empty());
+        EXPECT_TRUE(world.FindAll<Enemy>().empty());
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(EnemyTest, TheReadoutShowsNameLifeAndHazardInTheHazardsColour) {
         EXPECT_EQ(commands[2].text, std::string("Hazard:") + c.name);
         EXPECT_EQ(commands[2].rect, platform::Rect(s.x + 2.0f, y + 40.0f, 120.0f, 20.0f));
         EXPECT_EQ(commands[2].color, c.color);
-        world.DestroyImmediate(enemy.GetEntity());
+        world.DestroyNow(enemy.GetEntity());
     }
 }
 
@@ -128,12 +128,12 @@ TEST_F(EnemyTest, TheSpawnerCopiesOnAPressOnceTheCoolDownHasPassed) {
     spawner.enemyToSpawn = t;
     spawner.coolDown = 0.1f;
     spawner.keyToSpawnEnemy = KeyCode::Alpha1;
-    const auto count = [&] { return world.FindObjectsOfType<Enemy>().size(); };
+    const auto count = [&] { return world.FindAll<Enemy>().size(); };
     Step(5);  // 0.1 s
     Post(InputEventType::KeyDown, KeyCode::Alpha1);
     Step();
     EXPECT_EQ(count(), 1U);
-    EXPECT_EQ(world.FindObjectsOfType<Enemy>()[0]->GetTransform().Position(),
+    EXPECT_EQ(world.FindAll<Enemy>()[0]->GetTransform().Position(),
               Vector3(5.0f, 0.0f, 1.0f));
     Step(10);  // held: no more
     EXPECT_EQ(count(), 1U);

@@ -119,7 +119,7 @@ Entity* FileLoader::BuildCopy(const JsonNode& node, const JsonNode& templateName
     Entity* source = library_.LoadTemplateImpl(ContentLibrary::NormalizeName(*name), nullptr, file_,
                                                &templateName, true);
     if (source == nullptr) return nullptr;
-    Entity& copy = world_.Instantiate(*source, parent);
+    Entity& copy = world_.Copy(*source, parent);
     ApplyEntityKeys(copy, node, true);
     return &copy;
 }
