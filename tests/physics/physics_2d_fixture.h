@@ -12,7 +12,7 @@
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/collision_2d.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/rigid_body_2d.h"
 
 namespace platform::test {
 

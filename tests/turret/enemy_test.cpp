@@ -72,7 +72,7 @@ TEST_F(EnemyTest, ACollidingBulletHurtsIt) {
     ExampleBullet3D& b = Launch({0.0f, 0.0f, 0.0f}, 0.0f, nullptr, {}, 0.1f);
     b.layerMask = platform::LayerMask::Nothing();
     b.bulletDamage = 7.0f;
-    auto& body = b.GetEntity().AddComponent<platform::Rigidbody>();
+    auto& body = b.GetEntity().AddComponent<platform::RigidBody>();
     body.useGravity = false;
     body.SetVelocity({0.0f, 0.0f, 20.0f});
     for (int i = 0; i < 30 && enemy.life == 100.0f; ++i)
@@ -203,7 +203,7 @@ TEST_F(LifeModuleTest, StartsFullAndAddLifeHasNoCeiling) {
 TEST_F(LifeModuleTest, KillingBlowsRecordTheForceAndPointUntilLifeIsBelowZero) {
     EnemyLifeModule& m = Module(10.0f);
     platform::Entity& shot = world.CreateEntity("Shot");
-    auto& body = shot.AddComponent<platform::Rigidbody>();
+    auto& body = shot.AddComponent<platform::RigidBody>();
     body.mass = 2.0f;
     body.useGravity = false;
     body.SetVelocity({0.0f, 3.0f, 4.0f});

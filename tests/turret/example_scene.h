@@ -12,7 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/audio_clip.h"
 #include "platform/render/camera.h"

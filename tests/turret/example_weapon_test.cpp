@@ -210,7 +210,7 @@ TEST_F(ExampleBulletTest, ACollisionExplodesTheBulletFacingAlongTheContactNormal
     wall.AddComponent<platform::BoxCollider>().size = {4.0f, 4.0f, 0.5f};
     ExampleBullet3D& b = Launch({0.0f, 0.0f, 0.0f}, 0.0f, nullptr, {}, 0.1f);
     b.layerMask = platform::LayerMask::Nothing();  // only the collision can end it
-    auto& body = b.GetEntity().AddComponent<platform::Rigidbody>();
+    auto& body = b.GetEntity().AddComponent<platform::RigidBody>();
     body.useGravity = false;
     body.SetVelocity({0.0f, 0.0f, 20.0f});
     const platform::ObjectId id = b.GetEntity().Id();
@@ -227,7 +227,7 @@ TEST_F(ExampleBulletTest, ACollisionExplodesTheBulletFacingAlongTheContactNormal
 }  // namespace turret::testing
 
 #include "platform/physics/circle_collider_2d.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/rigid_body_2d.h"
 #include "turret/example_bullet_2d.h"
 
 namespace turret::testing {
@@ -239,7 +239,7 @@ class ExampleBullet2DTest : public ExampleScene {
                               platform::Transform* target) {
         platform::Entity& t = world.CreateTemplate("Bullet2D");
         t.AddComponent<platform::CircleCollider2D>().SetRadius(0.1f);
-        t.AddComponent<platform::Rigidbody2D>().SetBodyType(platform::RigidbodyType2D::Kinematic);
+        t.AddComponent<platform::RigidBody2D>().SetBodyType(platform::RigidbodyType2D::Kinematic);
         t.AddComponent<ExampleBullet2D>();
         ExampleBullet2D& b = world.Copy(*t.GetComponent<ExampleBullet2D>(), at,
                                                platform::Quaternion::Identity());

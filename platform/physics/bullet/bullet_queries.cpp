@@ -70,7 +70,7 @@ struct RayCallback final : btBroadphaseRayCallback {
     void Test(ColliderProxy& p) {
         float t = 0.0f;
         Vector3 n;
-        if (!p.inPhysics || !RayHit(p.world, origin, direction, best, t, n)) return;
+        if (!p.inPhysics || !RayMeetsShape(p.world, origin, direction, best, t, n)) return;
         // Equal distances go to the older collider, so the answer does not
         // depend on the order of the tree.
         if (hit != nullptr && (t > best || (t == best && p.instanceId > hit->instanceId))) return;
@@ -105,7 +105,7 @@ struct SphereCallback final : btBroadphaseAabbCallback {
 
 }  // namespace
 
-RaycastHit BulletWorld::Raycast(const RaycastQuery& query) {
+RayHit BulletWorld::Raycast(const RaycastQuery& query) {
     if (!Finite(query.origin) || !Finite(query.direction)) {
         Log::Error(RAY_INPUT_ERROR);
         return {};
@@ -141,7 +141,7 @@ RaycastHit BulletWorld::Raycast(const RaycastQuery& query) {
     const btVector3 to = ToBt(query.origin + direction * reach);
     broadphase_.rayTest(from, to, ray);
     if (ray.hit == nullptr) return {};
-    RaycastHit hit;
+    RayHit hit;
     hit.distance = ray.best;
     hit.point = query.origin + direction * ray.best;
     hit.normal = ray.normal;

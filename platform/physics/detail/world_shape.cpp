@@ -110,7 +110,7 @@ bool WorldShape::Contains(const Vector3& point) const {
            std::fabs(Vector3::Dot(d, axes[2])) < halfExtents.z;
 }
 
-bool RayHit(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
+bool RayMeetsShape(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
             float maxDistance, float& distance, Vector3& normal) {
     const Vector3 m = origin - shape.center;
     if (shape.kind == ColliderShape::Sphere) {
