@@ -78,7 +78,7 @@ void Enemy::OnGui() {
     if (renderer == nullptr || !renderer->IsVisible()) return;
     const platform::Camera* camera = detail::MainCamera(GetWorld());
     if (camera == nullptr) return;
-    const platform::Vector3 s = camera->WorldToScreenPoint(GetTransform().Position());
+    const platform::Vector3 s = camera->WorldToScreen(GetTransform().Position());
     const float y = static_cast<float>(platform::Screen::Height()) - s.y;
     platform::Gui::Box(Rect(s.x, y, 125.0f, 65.0f), GetEntity().Name());
     platform::Gui::TextField(Rect(s.x + 2.0f, y + 20.0f, 120.0f, 20.0f),

@@ -32,7 +32,7 @@ void SimpleTurretExampleController::OnUpdate() {
     SimpleTurret* turret = simpleTurret.TryGet();
     const platform::Camera* camera = mainCamera_.TryGet();
     if (platform::Input::GetMouseButtonDown(0) && camera != nullptr && turret != nullptr) {
-        const platform::Ray ray = camera->ScreenPointToRay(platform::Input::MousePosition());
+        const platform::Ray ray = camera->ScreenToRay(platform::Input::MousePosition());
         const physics::SightHit hit =
             physics::CastSightRay(queries_, Mode::game3D, ray.origin, ray.direction,
                                   platform::math::INFINITY_F, platform::LayerMask::Everything());

@@ -117,7 +117,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
             local.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& position) const {
+Vector3 Camera::WorldToScreen(const Vector3& position) const {
     const Vector3 v = WorldToViewportPoint(position);
     return {v.x * static_cast<float>(PixelWidth()), v.y * static_cast<float>(PixelHeight()), v.z};
 }
@@ -144,7 +144,7 @@ Ray Camera::ViewportPointToRay(const Vector3& viewportPoint) const {
     return {onNear, (onNear - t.Position()).Normalized()};
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screenPoint) const {
+Ray Camera::ScreenToRay(const Vector3& screenPoint) const {
     return ViewportPointToRay({screenPoint.x / static_cast<float>(PixelWidth()),
                                screenPoint.y / static_cast<float>(PixelHeight()), 0.0f});
 }

@@ -68,7 +68,7 @@ class Camera : public Component {
     // Camera space to clip space (x, y, z in [-1, 1] inside the view).
     Matrix4 ProjectionMatrix() const;
 
-    Vector3 WorldToScreenPoint(const Vector3& position) const;
+    Vector3 WorldToScreen(const Vector3& position) const;
     Vector3 WorldToViewportPoint(const Vector3& position) const;
     // The world point at screen point (x, y) and z units in front of the camera.
     Vector3 ScreenToWorldPoint(const Vector3& screenPoint) const;
@@ -76,9 +76,9 @@ class Camera : public Component {
     // The ray from the near clip plane through a screen point (its z is ignored),
     // with a unit direction: away from the camera's position for a perspective
     // camera, along its forward axis for an orthographic one.
-    Ray ScreenPointToRay(const Vector3& screenPoint) const;
-    Ray ScreenPointToRay(const Vector2& screenPoint) const {
-        return ScreenPointToRay(Vector3(screenPoint));
+    Ray ScreenToRay(const Vector3& screenPoint) const;
+    Ray ScreenToRay(const Vector2& screenPoint) const {
+        return ScreenToRay(Vector3(screenPoint));
     }
     Ray ViewportPointToRay(const Vector3& viewportPoint) const;
 

@@ -95,7 +95,7 @@ TEST_F(EnemyTest, TheReadoutShowsNameLifeAndHazardInTheHazardsColour) {
         const auto& commands = world.GetService<platform::GuiRecorder>().Commands();
         ASSERT_EQ(commands.size(), 3U);
         const platform::Vector3 s =
-            camera->GetComponent<platform::Camera>()->WorldToScreenPoint({0.0f, 2.0f, 0.0f});
+            camera->GetComponent<platform::Camera>()->WorldToScreen({0.0f, 2.0f, 0.0f});
         const float y = static_cast<float>(platform::Screen::Height()) - s.y;
         EXPECT_EQ(commands[0].text, "Enemy");
         EXPECT_EQ(commands[0].rect, platform::Rect(s.x, y, 125.0f, 65.0f));
