@@ -64,8 +64,8 @@ void Enemy::OnCollisionEnter(const platform::Collision& collision) {
 
 void Enemy::Explode() {
     if (const platform::ParticleSystem* original = deadExplosion.TryGet()) {
-        platform::ParticleSystem& copy = GetWorld().Copy(
-            *original, GetTransform().Position(), platform::Quaternion::Identity());
+        platform::ParticleSystem& copy =
+            GetWorld().Copy(*original, GetTransform().Position(), platform::Quaternion::Identity());
         deadExplosion = copy;
         GetWorld().Destroy(copy, EXPLOSION_PARTICLES_LIFETIME);
     }

@@ -276,8 +276,8 @@ Entity& World::Copy(const Entity& original, Transform* parent) {
     return InstantiateImpl(original, nullptr, nullptr, parent);
 }
 
-Entity& World::Copy(const Entity& original, const Vector3& position,
-                           const Quaternion& rotation, Transform* parent) {
+Entity& World::Copy(const Entity& original, const Vector3& position, const Quaternion& rotation,
+                    Transform* parent) {
     return InstantiateImpl(original, &position, &rotation, parent);
 }
 

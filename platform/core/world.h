@@ -114,7 +114,7 @@ class World {
     // to the copy's counterpart. Hooks of the copy run once the whole copy exists.
     Entity& Copy(const Entity& original, Transform* parent = nullptr);
     Entity& Copy(const Entity& original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent = nullptr);
+                 Transform* parent = nullptr);
     template <class T>
     T& Copy(const T& originalComponent, const Vector3& position, const Quaternion& rotation);
 

@@ -68,8 +68,7 @@ T* World::FindFirst() const {
 }
 
 template <class T>
-T& World::Copy(const T& originalComponent, const Vector3& position,
-                      const Quaternion& rotation) {
+T& World::Copy(const T& originalComponent, const Vector3& position, const Quaternion& rotation) {
     Entity& copy = Copy(originalComponent.GetEntity(), position, rotation);
     // The counterpart is the component at the same index on the copied entity.
     const Entity& source = originalComponent.GetEntity();

@@ -16,7 +16,8 @@ std::uint8_t ToByte(float channel) {
 
 }  // namespace
 
-ColorBytes::ColorBytes(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
+ColorBytes::ColorBytes(const Color& c)
+    : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
 std::string Color::ToString() const {
     return detail::FloatList("RGBA", {r, g, b, a});

@@ -79,8 +79,7 @@ Matrix4 Matrix4::Scale(const Vector3& scale) {
     return out;
 }
 
-Matrix4 Matrix4::TRS(const Vector3& position, const Quaternion& rotation,
-                         const Vector3& scale) {
+Matrix4 Matrix4::TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
     Matrix4 out = Rotate(rotation);
     for (int col = 0; col < 3; ++col) {
         for (int row = 0; row < 3; ++row)
@@ -106,8 +105,7 @@ Matrix4 Matrix4::Perspective(float fovDegrees, float aspect, float zNear, float 
     return out;
 }
 
-Matrix4 Matrix4::Ortho(float left, float right, float bottom, float top, float zNear,
-                           float zFar) {
+Matrix4 Matrix4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
     Matrix4 out;
     out(0, 0) = 2.0f / (right - left);
     out(1, 1) = 2.0f / (top - bottom);

@@ -50,8 +50,7 @@ struct Matrix4 {
     // form): the camera looks down its -z axis, so a camera's world-to-camera
     // matrix is Scale(1, 1, -1) * inverse(camera TRS) in this left-handed world.
     static Matrix4 Perspective(float fovDegrees, float aspect, float zNear, float zFar);
-    static Matrix4 Ortho(float left, float right, float bottom, float top, float zNear,
-                           float zFar);
+    static Matrix4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
 
     // (x, y, z, 1) transformed, divided by the resulting w (a projective
     // point; w = 0 gives non-finite components).

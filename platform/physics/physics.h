@@ -79,8 +79,8 @@ class Physics final : public WorldSystem {
     // ---- queries ----
     RayHit Raycast(const RaycastQuery& query);
     RayHit Raycast(const Vector3& origin, const Vector3& direction,
-                       float maxDistance = math::INFINITY_F,
-                       LayerMask layerMask = LayerMask::Everything()) {
+                   float maxDistance = math::INFINITY_F,
+                   LayerMask layerMask = LayerMask::Everything()) {
         return Raycast(RaycastQuery{origin, direction, maxDistance, layerMask});
     }
     // Every collider that overlaps the sphere (touching counts), by InstanceId.

@@ -24,7 +24,8 @@ std::vector<Collider2D*> Physics2D::OverlapCircleEvery(const Circle2DQuery& quer
     return out;
 }
 
-std::size_t Physics2D::OverlapCircleEvery(const Circle2DQuery& query, std::vector<Collider2D*>& out) {
+std::size_t Physics2D::OverlapCircleEvery(const Circle2DQuery& query,
+                                          std::vector<Collider2D*>& out) {
     return impl_->OverlapCircle(query, &out, nullptr);
 }
 

@@ -79,8 +79,8 @@ class Physics2D final : public WorldSystem {
     // ---- queries ----
     RayHit2D Raycast(const Raycast2DQuery& query);
     RayHit2D Raycast(const Vector2& origin, const Vector2& direction,
-                         float distance = math::INFINITY_F,
-                         LayerMask layerMask = LayerMask::Everything()) {
+                     float distance = math::INFINITY_F,
+                     LayerMask layerMask = LayerMask::Everything()) {
         return Raycast(Raycast2DQuery{origin, direction, distance, layerMask});
     }
     // The overlapping collider with the lowest InstanceId, or null. Overlap
@@ -95,7 +95,7 @@ class Physics2D final : public WorldSystem {
     // (cleared first) and returns the count.
     std::vector<Collider2D*> OverlapCircleEvery(const Circle2DQuery& query);
     std::vector<Collider2D*> OverlapCircleEvery(const Vector2& center, float radius,
-                                              LayerMask layerMask = LayerMask::Everything()) {
+                                                LayerMask layerMask = LayerMask::Everything()) {
         return OverlapCircleEvery(Circle2DQuery{center, radius, layerMask});
     }
     std::size_t OverlapCircleEvery(const Circle2DQuery& query, std::vector<Collider2D*>& out);

@@ -91,10 +91,9 @@ Matrix4 Camera::ProjectionMatrix() const {
     const View view = UsableView();
     if (!orthographic)
         return Matrix4::Perspective(view.fieldOfView, Aspect(), view.nearClipPlane,
-                                      view.farClipPlane);
+                                    view.farClipPlane);
     const Vector2 half = HalfExtents(view);
-    return Matrix4::Ortho(-half.x, half.x, -half.y, half.y, view.nearClipPlane,
-                            view.farClipPlane);
+    return Matrix4::Ortho(-half.x, half.x, -half.y, half.y, view.nearClipPlane, view.farClipPlane);
 }
 
 Vector2 Camera::HalfExtents(const View& view) const {

@@ -77,9 +77,7 @@ class Camera : public Component {
     // with a unit direction: away from the camera's position for a perspective
     // camera, along its forward axis for an orthographic one.
     Ray ScreenToRay(const Vector3& screenPoint) const;
-    Ray ScreenToRay(const Vector2& screenPoint) const {
-        return ScreenToRay(Vector3(screenPoint));
-    }
+    Ray ScreenToRay(const Vector2& screenPoint) const { return ScreenToRay(Vector3(screenPoint)); }
     Ray ViewportPointToRay(const Vector3& viewportPoint) const;
 
     // Whether some part of a world-space box may lie inside the view volume:

@@ -322,12 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"entities": [{"name": "A", "components": [{"type": "Nope"}]})" + SURVIVOR,
                   {{"scene.json", "\"Nope\"", "/entities/0/components/0/type",
                     "unknown component type 'Nope'"}}},
-        ErrorCase{"RenamedType",
-                  {},
-                  R"({"entities": [{"name": "A", "components": [{"type": "Rigidbody"}]})" +
-                      SURVIVOR,
-                  {{"scene.json", "\"Rigidbody\"", "/entities/0/components/0/type",
-                    "unknown component type 'Rigidbody' (renamed to 'RigidBody')"}}},
+        ErrorCase{
+            "RenamedType",
+            {},
+            R"({"entities": [{"name": "A", "components": [{"type": "Rigidbody"}]})" + SURVIVOR,
+            {{"scene.json", "\"Rigidbody\"", "/entities/0/components/0/type",
+              "unknown component type 'Rigidbody' (renamed to 'RigidBody')"}}},
         ErrorCase{"UnknownField",
                   {},
                   R"({"entities": [{"name": "A", "components": [{"type": "Tower", "fields": )"

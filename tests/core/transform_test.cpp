@@ -9,13 +9,16 @@ namespace platform {
 namespace {
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual.ToString() << " vs " << expected.ToString();
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual.ToString() << " vs " << expected.ToString();
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual.ToString() << " vs " << expected.ToString();
+    EXPECT_NEAR(actual.x, expected.x, tolerance)
+        << actual.ToString() << " vs " << expected.ToString();
+    EXPECT_NEAR(actual.y, expected.y, tolerance)
+        << actual.ToString() << " vs " << expected.ToString();
+    EXPECT_NEAR(actual.z, expected.z, tolerance)
+        << actual.ToString() << " vs " << expected.ToString();
 }
 
 class TransformTest : public ::testing::Test {
-protected:
+  protected:
     // parent at (1, 2, 3), turned 90 degrees about y, scaled 2; child at local (0, 0, 1).
     void SetUp() override {
         parent.SetLocalPosition(Vector3(1, 2, 3));

@@ -54,8 +54,8 @@ TEST_F(LanguageConfigurationTest, FirstStartChoosesTheLanguageOnce) {
          "Default language is successfully set to Russian."},
         {"device language not active", true, platform::PlatformLanguage::Thai, "German", "English",
          "Couldn't load system language. Default language is set to English."},
-        {"fixed default, as typed", false, platform::PlatformLanguage::Russian, "Klingon", "Klingon",
-         "Default language is successfully set to Klingon."},
+        {"fixed default, as typed", false, platform::PlatformLanguage::Russian, "Klingon",
+         "Klingon", "Default language is successfully set to Klingon."},
     };
     for (const Case& c : cases) {
         preferences.DeleteAll();

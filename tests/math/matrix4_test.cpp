@@ -65,9 +65,8 @@ TEST(Matrix4, TrsComposesTranslationRotationScaleAndInvertsBack) {
         SCOPED_TRACE(c.position.ToString() + " " + c.euler.ToString() + " " + c.scale.ToString());
         const Quaternion q = Quaternion::Euler(c.euler);
         const Matrix4 m = Matrix4::TRS(c.position, q, c.scale);
-        ExpectNear(
-            m, Matrix4::Translate(c.position) * Matrix4::Rotate(q) * Matrix4::Scale(c.scale),
-            1e-5f);
+        ExpectNear(m, Matrix4::Translate(c.position) * Matrix4::Rotate(q) * Matrix4::Scale(c.scale),
+                   1e-5f);
         ExpectNear(m.Inverse() * m, Matrix4::Identity(), 1e-5f);
         for (const Vector3& p : points) {
             const Vector3 world = m.MultiplyPoint3x4(p);
@@ -87,8 +86,8 @@ TEST(Matrix4, DeterminantAndSingularInverse) {
     const Matrix4 flat = Matrix4::Scale({1.0f, 0.0f, 1.0f});
     EXPECT_EQ(flat.Determinant(), 0.0f);
     EXPECT_EQ(flat.Inverse(), Matrix4::Zero());
-    ExpectNear(Matrix4::Scale({2.0f, 4.0f, 8.0f}).Inverse(),
-               Matrix4::Scale({0.5f, 0.25f, 0.125f}), 0.0f);
+    ExpectNear(Matrix4::Scale({2.0f, 4.0f, 8.0f}).Inverse(), Matrix4::Scale({0.5f, 0.25f, 0.125f}),
+               0.0f);
 }
 
 TEST(Matrix4, ProjectionsMapTheViewVolumeOntoTheUnitCube) {

@@ -29,8 +29,7 @@ TEST_F(RaycastTest, ReportsTheNearestSurfaceWithPointNormalDistanceColliderAndTr
     EXPECT_NEAR(hit.normal.z, -depth, 1e-5f);
     EXPECT_EQ(hit.GetRigidbody(), nullptr);
 
-    const RayHit boxHit =
-        PhysicsOf().Raycast({0, 0, 30}, {0, 0, -2});  // normalised by the query
+    const RayHit boxHit = PhysicsOf().Raycast({0, 0, 30}, {0, 0, -2});  // normalised by the query
     ASSERT_TRUE(boxHit);
     EXPECT_EQ(boxHit.collider->GetEntity().Name(), "box");
     EXPECT_NEAR(boxHit.distance, 9.0f, 1e-5f);

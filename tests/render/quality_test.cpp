@@ -26,8 +26,8 @@ class QualityTest : public ::testing::Test {
 };
 
 TEST_F(QualityTest, AWorldStartsAtTheMediumDefaultLevel) {
-    EXPECT_EQ(QualityLevels::Names(), (std::vector<std::string>{"Very Low", "Low", "Medium",
-                                                                  "High", "Very High", "Ultra"}));
+    EXPECT_EQ(QualityLevels::Names(), (std::vector<std::string>{"Very Low", "Low", "Medium", "High",
+                                                                "Very High", "Ultra"}));
     EXPECT_EQ(QualityLevels::GetQualityLevel(), 2);
     EXPECT_EQ(QualityLevels::GetAntiAliasing(), 0);
     EXPECT_EQ(QualityLevels::GetAnisotropicFiltering(), Enable);

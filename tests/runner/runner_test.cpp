@@ -58,7 +58,7 @@ struct Spawner : Component {
     void OnStart() override {
         for (int i = 0; i < count; ++i) {
             Entity& copy = GetWorld().Copy(*prefab, Vector3(static_cast<float>(i), 0, 0),
-                                                  Quaternion::Identity());
+                                           Quaternion::Identity());
             Counters::Add("sparks spawned");
             Log::Warning("spark on layer " + std::to_string(copy.Layer()), &copy);
         }

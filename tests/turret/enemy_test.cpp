@@ -133,8 +133,7 @@ TEST_F(EnemyTest, TheSpawnerCopiesOnAPressOnceTheCoolDownHasPassed) {
     Post(InputEventType::KeyDown, KeyCode::Alpha1);
     Step();
     EXPECT_EQ(count(), 1U);
-    EXPECT_EQ(world.FindAll<Enemy>()[0]->GetTransform().Position(),
-              Vector3(5.0f, 0.0f, 1.0f));
+    EXPECT_EQ(world.FindAll<Enemy>()[0]->GetTransform().Position(), Vector3(5.0f, 0.0f, 1.0f));
     Step(10);  // held: no more
     EXPECT_EQ(count(), 1U);
     Post(InputEventType::KeyUp, KeyCode::Alpha1);

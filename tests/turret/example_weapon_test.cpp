@@ -182,9 +182,8 @@ TEST_F(ExampleBulletTest, ARayTooShortToReachMissesAndABulletWithoutExplosionSho
     EXPECT_FLOAT_EQ(enemy.life, 100.0f);
     world.DestroyNow(shortRay.GetEntity());
 
-    ExampleBullet3D& b =
-        world.Copy(BulletTemplate(0.1f, /*explosion=*/false), Vector3{0.0f, 0.0f, 0.1f},
-                          platform::Quaternion::Identity());
+    ExampleBullet3D& b = world.Copy(BulletTemplate(0.1f, /*explosion=*/false),
+                                    Vector3{0.0f, 0.0f, 0.1f}, platform::Quaternion::Identity());
     b.Shoot({0.0f, 0.0f, 0.0f}, nullptr, {});  // zero velocity: forward stays (0, 0, 1)
     const std::size_t flashes = Effects().Count(EffectKind::LightOn);
     Step();
@@ -196,8 +195,8 @@ TEST_F(ExampleBulletTest, ABulletWithoutSphereColliderOrCameraIsToldAndKeepsFlyi
     world.DestroyNow(*camera);
     platform::Entity& t = world.CreateTemplate("Bare");
     t.AddComponent<ExampleBullet3D>();
-    ExampleBullet3D& b = world.Copy(*t.GetComponent<ExampleBullet3D>(), Vector3{},
-                                           platform::Quaternion::Identity());
+    ExampleBullet3D& b =
+        world.Copy(*t.GetComponent<ExampleBullet3D>(), Vector3{}, platform::Quaternion::Identity());
     b.Shoot({0.0f, 0.0f, 1000.0f}, nullptr, {});
     EXPECT_EQ(log.Texts(platform::LogLevel::Error).size(), 2U);
     Step(10);
@@ -241,8 +240,8 @@ class ExampleBullet2DTest : public ExampleScene {
         t.AddComponent<platform::CircleCollider2D>().SetRadius(0.1f);
         t.AddComponent<platform::RigidBody2D>().SetBodyType(platform::RigidbodyType2D::Kinematic);
         t.AddComponent<ExampleBullet2D>();
-        ExampleBullet2D& b = world.Copy(*t.GetComponent<ExampleBullet2D>(), at,
-                                               platform::Quaternion::Identity());
+        ExampleBullet2D& b =
+            world.Copy(*t.GetComponent<ExampleBullet2D>(), at, platform::Quaternion::Identity());
         b.Shoot(velocity, target, {});
         return b;
     }

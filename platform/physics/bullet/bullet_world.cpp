@@ -77,8 +77,7 @@ WorldShape ComputeWorld(const ShapeParams& s, const Pose& pose) {
 std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& w) {
     if (w.kind == ColliderShape::Sphere) return std::make_unique<btSphereShape>(w.radius);
     auto box = std::make_unique<btBoxShape>(ToBt(w.halfExtents));
-    const float thinnest =
-        math::Min(w.halfExtents.x, math::Min(w.halfExtents.y, w.halfExtents.z));
+    const float thinnest = math::Min(w.halfExtents.x, math::Min(w.halfExtents.y, w.halfExtents.z));
     box->setMargin(math::Min(BOX_MARGIN, thinnest * 0.5f));
     return box;
 }

@@ -111,7 +111,7 @@ bool WorldShape::Contains(const Vector3& point) const {
 }
 
 bool RayMeetsShape(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
-            float maxDistance, float& distance, Vector3& normal) {
+                   float maxDistance, float& distance, Vector3& normal) {
     const Vector3 m = origin - shape.center;
     if (shape.kind == ColliderShape::Sphere) {
         const float b = Vector3::Dot(m, direction);
