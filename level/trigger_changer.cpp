@@ -51,7 +51,7 @@ void TriggerChanger::SwapTargets() {
         }
         // A copy without parent keeps the template's own scale.
         const platform::Transform& place = target->GetTransform();
-        GetWorld().Instantiate(*original, place.Position(), place.Rotation());
+        GetWorld().Copy(*original, place.Position(), place.Rotation());
         target->SetActive(false);
     }
     if (missing && !reportedMissingTemplates_) {

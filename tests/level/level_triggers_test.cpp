@@ -205,8 +205,8 @@ TEST_F(TriggerChangerTest, TargetsWithoutATemplateAreNotSwappedAndTheShortfallIs
 TEST_F(TriggerChangerTest, DestroyedTargetsAndTemplatesAreSkipped) {
     changer->IsChangerTrigger() = true;
     changer->IsDisableTrigger() = true;
-    world.DestroyImmediate(crates[1]);
-    world.DestroyImmediate(templates[2]);
+    world.DestroyNow(crates[1]);
+    world.DestroyNow(templates[2]);
     Entity& player = Walker("Player", "Player");
     Enter(player, changer->GetEntity());
     EXPECT_EQ(Copies(0).size(), 1u);
@@ -249,8 +249,8 @@ TEST_P(OneObjectTriggerTest, ReactsToItsOwnTagOnly) {
         // Leaving changes nothing.
         Leave(walker);
         EXPECT_EQ(obj.ActiveSelf(), matches ? c.activates : !c.activates);
-        world.DestroyImmediate(volume);
-        world.DestroyImmediate(walker);
+        world.DestroyNow(volume);
+        world.DestroyNow(walker);
     }
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
@@ -271,7 +271,7 @@ TEST_F(LevelTest, OneObjectTriggerWithoutItsObjectDoesNothing) {
     auto& trigger = volume.AddComponent<TriggerEnterTrue1>();
     Entity& door = Plain("Door");
     trigger.obj = &door;
-    world.DestroyImmediate(door);
+    world.DestroyNow(door);
     Enter(Walker("Player", "Player"), volume);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }

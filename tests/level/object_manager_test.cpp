@@ -113,7 +113,7 @@ TEST_F(ObjectManagerTest, AnObjectSwitchedOnEarlyCountsAsShownAndGoesOffAtItsDur
 
 TEST_F(ObjectManagerTest, AnObjectThatNoLongerExistsStillHasItsTurn) {
     Manager(3, {0.25f, 0.25f, 0.25f}, {0.5f, 0.5f, 0.5f});
-    world.DestroyImmediate(signs[1]);
+    world.DestroyNow(signs[1]);
     signs[1] = nullptr;
     const std::vector<Shown> shown = Watch(40, 1.0 / 16);
     EXPECT_EQ(shown[0], (Shown{0.25, 0.5}));
@@ -161,7 +161,7 @@ TEST_F(ObjectManagerTest, AnIncompleteSetUpIsRefusedWithOneErrorAndChangesNothin
         Watch(4, 1.0 / 16);
         EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u);
         EXPECT_EQ(m.CurrentIndex(), 0);
-        world.DestroyImmediate(m.GetEntity());
+        world.DestroyNow(m.GetEntity());
     }
 }
 
