@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "layout_customizer/layout_customizer_types.h"
+#include "level/register_level_types.h"
 #include "localization/localization_types.h"
 #include "platform/content/content_settings.h"
 #include "platform/content/runtime_types.h"
@@ -45,6 +47,8 @@ void InstallGameLogic() {
     // One line per module.
     turret::RegisterTurretTypes();
     localization::RegisterLocalizationTypes();
+    layout_customizer::RegisterLayoutCustomizerTypes();
+    level::RegisterLevelTypes();
 }
 
 }  // namespace host

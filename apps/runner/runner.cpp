@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/runner/layout_commands.h"
 #include "apps/runner/member_watch.h"
 #include "apps/runner/trace_recorder.h"
 #include "apps/runner/type_listing.h"
@@ -35,22 +36,6 @@ std::string Fixed2(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", v);
     return text;
-}
-
-// Where the preference store lives unless --prefs says otherwise: the
-// application's own data folder, named after the product.
-std::filesystem::path DefaultWritableFolder(const std::string& product) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base;
-    if (xdg != nullptr && *xdg != '\0') {
-        base = xdg;
-    } else if (home != nullptr && *home != '\0') {
-        base = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        base = std::filesystem::temp_directory_path();
-    }
-    return base / (product.empty() ? std::string("game") : product);
 }
 
 // Everything a run hears from the log: counted by level, written to the trace,
@@ -167,6 +152,20 @@ std::string DisplayPath(const std::string& path) {
     if (ec || relative.empty() || *relative.begin() == "..")
         return absolute.lexically_normal().string();
     return relative.string();
+}
+
+std::filesystem::path DefaultWritableFolder(const std::string& product) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base;
+    if (xdg != nullptr && *xdg != '\0') {
+        base = xdg;
+    } else if (home != nullptr && *home != '\0') {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        base = std::filesystem::temp_directory_path();
+    }
+    return base / (product.empty() ? std::string("game") : product);
 }
 
 RunnerServices& RunnerServices::Current() {
@@ -326,7 +325,7 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     if (!log.FirstError().empty()) io.out << "  first error:    " << log.FirstError() << '\n';
     const auto counters = Counters::All();
     if (!counters.empty()) {
-        io.out << "  counters (events that gameplay counted during the run):\n";
+        io.out << "  counters:\n";
         for (const auto& [name, value] : counters)
             io.out << "    " << name << ": " << value << '\n';
     }
@@ -370,6 +369,9 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         e.file = DisplayPath((folder / e.file).string());
         io.out << e.ToString() << '\n';
     }
+    if (project)
+        for (const std::string& warning : LayoutKeyWarnings(*project))
+            io.out << "warning: " << warning << '\n';
     if (errors.empty()) {
         io.out << "No content errors: " << Plural(scenes, "scene", "scenes") << ", "
                << Plural(templates, "template", "templates") << ".\n";
@@ -402,6 +404,12 @@ int Main(const std::vector<std::string>& args, RunnerIo& io) {
             return Check(options, io);
         case RunnerOptions::Command::Run:
             return Run(options, io);
+        case RunnerOptions::Command::LayoutKeys:
+            return LayoutKeys(options, io);
+        case RunnerOptions::Command::LayoutExport:
+            return LayoutExport(options, io);
+        case RunnerOptions::Command::LayoutImport:
+            return LayoutImport(options, io);
     }
     return EXIT_USAGE;
 }

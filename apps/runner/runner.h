@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -55,6 +56,9 @@ int Run(const RunnerOptions& options, RunnerIo& io);
 int Check(const RunnerOptions& options, RunnerIo& io);
 // Lists the content types (one, or all).
 int Types(const RunnerOptions& options, RunnerIo& io);
+// The application's own data folder, named after the product, where a run
+// keeps its preference store unless told otherwise.
+std::filesystem::path DefaultWritableFolder(const std::string& product);
 // Parses the arguments and runs the command.
 int Main(const std::vector<std::string>& args, RunnerIo& io);
 

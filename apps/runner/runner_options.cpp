@@ -23,7 +23,7 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && last == end;
 }
 
-constexpr const char* COMMANDS[] = {"run", "check", "types"};
+constexpr const char* COMMANDS[] = {"run", "check", "types", "layout"};
 
 // The raw text of the options that take numbers; checked after parsing.
 struct NumberTexts {
@@ -92,6 +92,24 @@ void Describe(CLI::App& app, RunnerOptions& o, NumberTexts& n) {
     CLI::App* types = app.add_subcommand(
         "types", "List the content types with their fields and read-only properties");
     types->add_option("type", o.typeName, "Only this type (default: every type)");
+
+    CLI::App* layout = app.add_subcommand("layout", "Author and move saved controls layouts");
+    layout->require_subcommand(1);
+    CLI::App* keys = layout->add_subcommand(
+        "keys", "Give every empty or missing layoutKey in the scene files a new random key");
+    keys->add_option("project", o.project, "The project file (project.json)")->required();
+    for (const char* name : {"export", "import"}) {
+        const bool out = std::string_view(name) == "export";
+        CLI::App* move = layout->add_subcommand(
+            name, out ? "Write the layout saved under a setup key to a file"
+                      : "Check a layout file and store it under a setup key");
+        move->add_option("project", o.project, "The project file (project.json)")->required();
+        move->add_option("key", o.setupKey, "The setup key")->required();
+        move->add_option("file", o.file, "The layout file")->required();
+        move->add_option("--prefs", o.prefs,
+                         "Preference store file (default: the store a run uses)")
+            ->type_name("FILE");
+    }
 }
 
 bool CheckNumbers(const NumberTexts& n, RunnerOptions& o, std::string& error) {
@@ -150,7 +168,7 @@ bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options
     }
     if (args[0].rfind("-", 0) != 0 &&
         std::find(std::begin(COMMANDS), std::end(COMMANDS), args[0]) == std::end(COMMANDS)) {
-        error = "unknown command '" + args[0] + "' (the commands are run, check, types)";
+        error = "unknown command '" + args[0] + "' (the commands are run, check, types, layout)";
         return false;
     }
     NumberTexts numbers;
@@ -177,8 +195,21 @@ bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options
         options.command = RunnerOptions::Command::Run;
     } else if (app.got_subcommand("check")) {
         options.command = RunnerOptions::Command::Check;
-    } else {
+    } else if (app.got_subcommand("types")) {
         options.command = RunnerOptions::Command::Types;
+    } else {
+        CLI::App* layout = app.get_subcommand("layout");
+        if (layout->got_subcommand("keys")) {
+            options.command = RunnerOptions::Command::LayoutKeys;
+        } else if (layout->got_subcommand("export")) {
+            options.command = RunnerOptions::Command::LayoutExport;
+        } else {
+            options.command = RunnerOptions::Command::LayoutImport;
+        }
+        if (options.command != RunnerOptions::Command::LayoutKeys && options.setupKey.empty()) {
+            error = "'layout' needs a setup key that is not empty";
+            return false;
+        }
     }
     if (!CheckNumbers(numbers, options, error)) return false;
     for (const std::string& watch : options.watches) {

@@ -14,10 +14,12 @@ namespace runner {
 //       [--picture out.png] [--picture-every N] [--log] [--quiet] [--strict]
 //   check <project>
 //   types [TYPE]
+//   layout keys <project>
+//   layout export|import <project> <setup key> <file> [--prefs file]
 //   schema [--out file]
 // Options take their value as the next argument or after '=' (--frames=10).
 struct RunnerOptions {
-    enum class Command { Run, Check, Types, Help };
+    enum class Command { Run, Check, Types, Help, LayoutKeys, LayoutExport, LayoutImport };
     Command command = Command::Help;
     // Help and --version: the text to print.
     std::string text;
@@ -44,6 +46,9 @@ struct RunnerOptions {
     std::optional<std::string> typeName;
     // schema: the file to write, or the standard output.
     std::optional<std::string> out;
+    // layout export and import: the setup key and the layout file.
+    std::string setupKey;
+    std::string file;
 
     // Frames to run: --frames, else --seconds at --fps (rounded up), else 10 seconds.
     std::int64_t FrameCount() const;
