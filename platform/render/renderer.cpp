@@ -14,7 +14,7 @@ void Renderer::Describe(TypeBuilder& t) {
 }
 
 Bounds Renderer::WorldBounds() const {
-    const Matrix4x4 toWorld = GetTransform().LocalToWorldMatrix();
+    const Matrix4 toWorld = GetTransform().LocalToWorldMatrix();
     const Bounds local = LocalBounds();
     const Vector3 lo = local.Min();
     const Vector3 hi = local.Max();
