@@ -180,6 +180,20 @@ TEST_F(RunnerTest, CheckExitCodes) {
     EXPECT_EQ(Main({"walk", DATA + "/project.json"}), runner::EXIT_USAGE);
 }
 
+// Valid set-ups that are rarely meant: warned about by check (the game's own
+// log stays quiet about them), and no error.
+TEST_F(RunnerTest, CheckWarnsOfTurretsWithoutTagsOrReach) {
+    runner::InstallRuntimeServices();
+    EXPECT_EQ(Main({"check", DATA + "/advice/project.json"}), runner::EXIT_OK);
+    EXPECT_EQ(out.str(),
+              "scenes/turrets.json: warning: 'Base/Open Turret': SuperTurret.targetTags is empty: "
+              "its areas report every collider, and no entity counts as a target in line-of-sight "
+              "tests or in SeekNewTargets\n"
+              "scenes/turrets.json: warning: 'Blind Turret': SuperTurret.attackAreaRadius is 0: "
+              "its attack area detects nothing\n"
+              "No content errors: 1 scene, 0 templates; 2 warnings.\n");
+}
+
 TEST_F(RunnerTest, OptionsThatNeedAMissingServiceOrClashAreRefused) {
     runner::RunnerServices::Current() = {};
     struct Case {
