@@ -4,6 +4,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/json/json_reader.h"
 #include "platform/json/json_record.h"
 #include "platform/storage/preference_store.h"
 
@@ -14,6 +15,11 @@ constexpr std::string_view UNREADABLE_PREFIX = "The saved controls layout ";
 constexpr std::string_view UNREADABLE_SUFFIX =
     " does not read as a layout setup; the controls keep their design placement. The stored "
     "value is left as it is until a new layout is applied.";
+
+constexpr std::string_view NO_LAYOUTS = "the text has no \"Layouts\" member";
+constexpr std::string_view NO_KEY = "the entry has no \"Key\"";
+constexpr std::string_view NO_RECORD = "the entry has no \"Data\" object";
+constexpr std::string_view BAD_OPACITY = "the opacity is not within 0 to 1";
 
 }  // namespace
 
@@ -60,6 +66,30 @@ std::shared_ptr<LayoutSetupData> LayoutSetupData::LoadSetup(std::string_view set
 std::optional<platform::JsonError> LayoutSetupData::ReadFromJson(std::string_view json,
                                                                  LayoutSetupData& setup) {
     return platform::FromJson(json, setup);
+}
+
+std::optional<std::string> LayoutSetupData::ReadPreset(std::string_view json,
+                                                       LayoutSetupData& setup) {
+    const platform::JsonParseResult parsed = platform::JsonReader::Parse(json);
+    if (!parsed) return parsed.Error().ToString();
+    const platform::JsonNode root = parsed.Document().Root();
+    if (root.IsObject() && !root.HasMember("Layouts")) return std::string(NO_LAYOUTS);
+    LayoutSetupData read;
+    if (const std::optional<platform::JsonError> error = platform::FromJsonNode(root, read))
+        return error->ToString();
+    for (std::size_t i = 0; i < read.Layouts.size(); ++i) {
+        const LayoutData& entry = read.Layouts[i];
+        const std::string where = "/Layouts/" + std::to_string(i) + ": ";
+        if (entry.Key.empty()) return where + std::string(NO_KEY);
+        if (entry.Data == nullptr) return where + std::string(NO_RECORD);
+        if (!(entry.Data->Opacity >= 0.0f && entry.Data->Opacity <= 1.0f))
+            return where + std::string(BAD_OPACITY);
+        for (std::size_t j = 0; j < i; ++j)
+            if (read.Layouts[j].Key == entry.Key)
+                return where + "the key \"" + entry.Key + "\" is given twice";
+    }
+    setup = std::move(read);
+    return std::nullopt;
 }
 
 std::shared_ptr<LayoutSetupData> LayoutSetupData::LoadSetupFromJson(std::string_view json,

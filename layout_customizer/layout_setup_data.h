@@ -63,6 +63,12 @@ struct LayoutSetupData {
     // the error and leaves `setup` unchanged.
     static std::optional<platform::JsonError> ReadFromJson(std::string_view json,
                                                            LayoutSetupData& setup);
+    // Reads text that is to become a stored setup (an imported preset): as
+    // ReadFromJson, and further refuses a text without "Layouts", an entry
+    // without a key or without a record, a key given twice and an opacity
+    // outside 0 to 1. The problem as text (with its place), or none; `setup`
+    // is changed only on success.
+    static std::optional<std::string> ReadPreset(std::string_view json, LayoutSetupData& setup);
     // The compact JSON text of the stored form.
     static std::string ToJsonText(const LayoutSetupData& data);
 

@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 
+#include "apps/runner/layout_commands.h"
 #include "apps/runner/member_watch.h"
 #include "apps/runner/trace_recorder.h"
 #include "apps/runner/trace_values.h"
+#include "apps/runner/type_listing.h"
 #include "platform/content/content_library.h"
 #include "platform/content/project.h"
 #include "platform/core/application.h"
@@ -38,27 +40,12 @@ std::string Fixed2(double v) {
     return text;
 }
 
-// Where the preference store lives unless --prefs says otherwise: the
-// application's own data folder, named after the product.
-std::filesystem::path DefaultWritableFolder(const std::string& product) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base;
-    if (xdg != nullptr && *xdg != '\0') {
-        base = xdg;
-    } else if (home != nullptr && *home != '\0') {
-        base = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        base = std::filesystem::temp_directory_path();
-    }
-    return base / (product.empty() ? std::string("game") : product);
-}
-
 // Everything a run hears from the log: counted by level, written to the trace,
 // echoed to the error stream (after clearing the progress bar) when asked (--log).
 class RunLog final : public LogSink {
   public:
-    RunLog(TraceRecorder& trace, RunnerIo& io, bool echo) : trace_(trace), io_(io), echo_(echo) {}
+    RunLog(TraceRecorder& trace, RunnerIo& io, bool echo, bool progress)
+        : trace_(trace), io_(io), echo_(echo), progress_(progress && io.progress) {}
 
     void Write(const LogRecord& record) override {
         ++counts_[static_cast<std::size_t>(record.level)];
@@ -77,7 +64,7 @@ class RunLog final : public LogSink {
     const std::string& FirstError() const { return firstError_; }
 
     void ShowProgress(std::int64_t frame, std::int64_t frames, double time) {
-        if (!io_.progress) return;
+        if (!progress_) return;
         const double share =
             frames > 0 ? static_cast<double>(frame) / static_cast<double>(frames) : 1.0;
         const int filled = static_cast<int>(share * PROGRESS_WIDTH);
@@ -97,6 +84,7 @@ class RunLog final : public LogSink {
     TraceRecorder& trace_;
     RunnerIo& io_;
     bool echo_;
+    bool progress_;
     bool shown_ = false;
     std::array<std::size_t, 3> counts_{};
     std::string firstError_;
@@ -144,7 +132,43 @@ std::string Plural(std::size_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// "build index: name" of every scene, for a start scene that is not there.
+std::string SceneList(const Project& project) {
+    std::string list;
+    for (std::size_t i = 0; i < project.Scenes().size(); ++i) {
+        if (i > 0) list += ", ";
+        list += std::to_string(i) + " '" + project.Scenes()[i].name + "'";
+    }
+    return list;
+}
+
 }  // namespace
+
+std::string DisplayPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    const std::filesystem::path relative =
+        absolute.lexically_normal().lexically_relative(std::filesystem::current_path(ec));
+    // Outside the current folder a path reads better whole than as "../../..".
+    if (ec || relative.empty() || *relative.begin() == "..")
+        return absolute.lexically_normal().string();
+    return relative.string();
+}
+
+std::filesystem::path DefaultWritableFolder(const std::string& product) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base;
+    if (xdg != nullptr && *xdg != '\0') {
+        base = xdg;
+    } else if (home != nullptr && *home != '\0') {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        base = std::filesystem::temp_directory_path();
+    }
+    return base / (product.empty() ? std::string("game") : product);
+}
 
 RunnerServices& RunnerServices::Current() {
     static RunnerServices services;
@@ -175,8 +199,9 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
         if (!traceFile) {
-            io.err << "runner: can't write the trace file '" << *options.trace << "'\n";
-            return EXIT_USAGE;
+            io.err << "runner: can't write the trace file '" << DisplayPath(*options.trace)
+                   << "'\n";
+            return EXIT_OUTPUT;
         }
     }
 
@@ -192,13 +217,15 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     // The world goes before the store it saves into.
     auto world = std::make_unique<World>();
     TraceRecorder trace(*world, options.trace ? &traceFile : nullptr);
-    RunLog log(trace, io, options.log);
+    RunLog log(trace, io, options.log, !options.quiet);
     const SinkInstalled installed(log);
 
     ContentReport projectReport;
     const std::unique_ptr<Project> project = Project::Load(options.project, projectReport);
     if (!project) {
-        io.err << "runner: the project '" << options.project << "' can't be loaded\n";
+        io.err << "runner: the project '" << DisplayPath(options.project) << "' can't be loaded";
+        if (!projectReport.Empty()) io.err << ": " << projectReport.Errors().front().message;
+        io.err << '\n';
         return EXIT_CONTENT_ERRORS;
     }
     world->SetSeed(options.seed);
@@ -223,13 +250,14 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     }
     const std::optional<int> start = options.scene ? project->FindScene(*options.scene) : 0;
     if (!start) {
-        io.err << "runner: no scene '" << *options.scene << "' in the build list\n";
+        io.err << "runner: no scene '" << *options.scene << "' in the build list; the scenes are "
+               << SceneList(*project) << '\n';
         return EXIT_USAGE;
     }
     if (options.input) {
         std::string error;
         if (!services.input(*world, *options.input, error)) {
-            io.err << "runner: --input '" << *options.input << "': " << error << '\n';
+            io.err << "runner: --input '" << DisplayPath(*options.input) << "': " << error << '\n';
             return EXIT_USAGE;
         }
     }
@@ -277,6 +305,16 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     const auto& scene = project->Scenes()[static_cast<std::size_t>(*start)];
+    const bool strictFailure = options.strict && log.Count(LogLevel::Error) > 0;
+    if (!traceFile) {
+        io.err << "runner: writing the trace file '" << DisplayPath(*options.trace) << "' failed\n";
+        return EXIT_OUTPUT;
+    }
+    if (!picturesOk) return EXIT_OUTPUT;
+    if (options.quiet) {
+        if (strictFailure) io.err << "runner: " << log.FirstError() << '\n';
+        return strictFailure ? EXIT_CONTENT_ERRORS : EXIT_OK;
+    }
     io.out << "Ran '" << project->ProductName() << "', scene '" << scene.name << "' (index "
            << *start << ")" << (Application::QuitRequested() ? ", until it quit" : "") << '\n';
     io.out << "  frames:         " << frame << " at " << options.fps << " fps\n";
@@ -293,12 +331,12 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         for (const auto& [name, value] : counters)
             io.out << "    " << name << ": " << value << '\n';
     }
-    if (options.trace) io.out << "  trace:          " << *options.trace << '\n';
-    if (!traceFile) {
-        io.err << "runner: writing the trace file '" << *options.trace << "' failed\n";
-        return EXIT_USAGE;
+    if (options.trace) io.out << "  trace:          " << DisplayPath(*options.trace) << '\n';
+    if (strictFailure) {
+        io.err << "runner: --strict: an error was logged during the run\n";
+        return EXIT_CONTENT_ERRORS;
     }
-    return picturesOk ? EXIT_OK : EXIT_USAGE;
+    return EXIT_OK;
 }
 
 // Set-ups that are valid and run, but rarely what the designer meant; the game
@@ -320,7 +358,7 @@ std::vector<std::string> SceneAdvice(const World& world, const std::string& file
         if (world.IsTemplate(entity)) continue;
         const auto* turret = entity.GetComponent<turret::SuperTurret>();
         if (turret == nullptr) continue;
-        const std::string where = file + ": warning: '" + EntityPath(entity) + "': ";
+        const std::string where = file + ": '" + EntityPath(entity) + "': ";
         if (turret->targetTags.empty()) warnings.push_back(where + std::string(NO_TARGET_TAGS));
         if (turret->attackAreaRadius == 0.0f)
             warnings.push_back(where + std::string(ZERO_ATTACK_RADIUS));
@@ -351,7 +389,9 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         for (const Project::SceneEntry& scene : project->Scenes()) {
             library.BuildScene(scene.file);
             ++scenes;
-            for (std::string& warning : SceneAdvice(world, scene.file, looked))
+            const std::string shown = DisplayPath(
+                (std::filesystem::path(options.project).parent_path() / scene.file).string());
+            for (std::string& warning : SceneAdvice(world, shown, looked))
                 warnings.push_back(std::move(warning));
         }
         for (const std::string& file : project->Templates())
@@ -360,36 +400,54 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         for (const ContentError& e : library.Report().Errors())
             errors.push_back(e);
     }
-    for (const ContentError& e : errors)
+    const std::filesystem::path folder = std::filesystem::path(options.project).parent_path();
+    for (ContentError e : errors) {
+        e.file = DisplayPath((folder / e.file).string());
         io.out << e.ToString() << '\n';
+    }
+    if (project)
+        for (const std::string& warning : LayoutKeyWarnings(*project))
+            io.out << "warning: " << warning << '\n';
     for (const std::string& warning : warnings)
-        io.out << warning << '\n';
-    const std::string warned =
-        warnings.empty() ? "" : "; " + Plural(warnings.size(), "warning", "warnings");
+        io.out << "warning: " << warning << '\n';
     if (errors.empty()) {
         io.out << "No content errors: " << Plural(scenes, "scene", "scenes") << ", "
-               << Plural(templates, "template", "templates") << warned << ".\n";
+               << Plural(templates, "template", "templates") << ".\n";
         return EXIT_OK;
     }
-    io.out << Plural(errors.size(), "content error", "content errors") << warned << ".\n";
+    io.out << Plural(errors.size(), "content error", "content errors") << ".\n";
     return EXIT_CONTENT_ERRORS;
+}
+
+int Types(const RunnerOptions& options, RunnerIo& io) {
+    const std::string* only = options.typeName ? &*options.typeName : nullptr;
+    return ListTypes(io.out, io.err, only) ? EXIT_OK : EXIT_USAGE;
 }
 
 int Main(const std::vector<std::string>& args, RunnerIo& io) {
     RunnerOptions options;
     std::string error;
     if (!ParseArguments(args, options, error)) {
-        io.err << "runner: " << error << '\n' << Usage();
+        io.err << "runner: " << error << "\nRun 'runner --help' for the commands and options.\n";
         return EXIT_USAGE;
     }
     switch (options.command) {
         case RunnerOptions::Command::Help:
-            io.out << Usage();
+            io.out << options.text;
             return EXIT_OK;
+        case RunnerOptions::Command::Types:
+            return Types(options, io);
+
         case RunnerOptions::Command::Check:
             return Check(options, io);
         case RunnerOptions::Command::Run:
             return Run(options, io);
+        case RunnerOptions::Command::LayoutKeys:
+            return LayoutKeys(options, io);
+        case RunnerOptions::Command::LayoutExport:
+            return LayoutExport(options, io);
+        case RunnerOptions::Command::LayoutImport:
+            return LayoutImport(options, io);
     }
     return EXIT_USAGE;
 }
