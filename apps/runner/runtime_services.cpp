@@ -15,6 +15,7 @@
 #include "platform/picture/run_pictures.h"
 #include "platform/render/display.h"
 #include "platform/render/quality_state.h"
+#include "settings/settings_types.h"
 #include "turret/register_turret_types.h"
 
 namespace runner {
@@ -24,6 +25,7 @@ void InstallRuntimeServices() {
     platform::TypeRegistry::Register<KeyShortcut>();
     turret::RegisterTurretTypes();
     localization::RegisterLocalizationTypes();
+    settings::RegisterSettingsTypes();
     platform::ContentSettingsHandlers& settings = platform::ContentSettings::Handlers();
     settings.screenSize = [](platform::World& world, int width, int height) {
         world.GetService<platform::Display>().SetSize(width, height);
