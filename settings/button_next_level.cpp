@@ -4,8 +4,12 @@
 
 namespace settings {
 
-void ButtonNextLevel::NextLevelButton(int index) { GetWorld().LoadScene(index); }
+void ButtonNextLevel::NextLevelButton(int index) {
+    GetWorld().LoadScene(index);
+}
 
-void ButtonNextLevel::NextLevelButton(const std::string& test) { GetWorld().LoadScene(test); }
+void ButtonNextLevel::NextLevelButton(const std::string& test) {
+    GetWorld().LoadScene(test);
+}
 
 }  // namespace settings

@@ -6,7 +6,9 @@
 
 namespace settings {
 
-void InterstitialAdvertisment::OnStart() { RequestInterstitial(); }
+void InterstitialAdvertisment::OnStart() {
+    RequestInterstitial();
+}
 
 void InterstitialAdvertisment::OnDestroy() {
     if (interstitial_) interstitial_->Destroy();

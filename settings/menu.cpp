@@ -15,12 +15,20 @@ void Menu::OnCreate() {
     GetWorld().KeepAcrossLoads(GetEntity());
 }
 
-void Menu::GoMainMenu() { detail::ShowMainMenu(mainMenuPan, curPan_); }
+void Menu::GoMainMenu() {
+    detail::ShowMainMenu(mainMenuPan, curPan_);
+}
 
-void Menu::GoVideoOptions() { detail::ShowVideoOptions(mainMenuPan, videoOptionsPan, curPan_); }
+void Menu::GoVideoOptions() {
+    detail::ShowVideoOptions(mainMenuPan, videoOptionsPan, curPan_);
+}
 
-void Menu::CloseGame() { platform::Application::Quit(); }
+void Menu::CloseGame() {
+    platform::Application::Quit();
+}
 
-void Menu::LoadTestScene() { GetWorld().LoadScene(1); }
+void Menu::LoadTestScene() {
+    GetWorld().LoadScene(1);
+}
 
 }  // namespace settings

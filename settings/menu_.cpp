@@ -25,10 +25,16 @@ void Menu_::OnStart() {
     platform::QualitySettings::SetQualityLevel(detail::QualityIndexInList(stored, qualSection));
 }
 
-void Menu_::GoMainMenu() { detail::ShowMainMenu(mainMenuPan, curPan_); }
+void Menu_::GoMainMenu() {
+    detail::ShowMainMenu(mainMenuPan, curPan_);
+}
 
-void Menu_::GoVideoOptions() { detail::ShowVideoOptions(mainMenuPan, videoOptionsPan, curPan_); }
+void Menu_::GoVideoOptions() {
+    detail::ShowVideoOptions(mainMenuPan, videoOptionsPan, curPan_);
+}
 
-void Menu_::CloseGame() { platform::Application::Quit(); }
+void Menu_::CloseGame() {
+    platform::Application::Quit();
+}
 
 }  // namespace settings

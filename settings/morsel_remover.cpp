@@ -27,7 +27,9 @@ void MorselRemover::OnEnable() {
     LoadObjects();
 }
 
-void MorselRemover::OnSceneLoaded(const platform::Scene& /*scene*/) { LoadObjects(); }
+void MorselRemover::OnSceneLoaded(const platform::Scene& /*scene*/) {
+    LoadObjects();
+}
 
 void MorselRemover::LoadObjects() {
     objectsToRemove_ = detail::FindRemovableObjects(GetWorld());
@@ -37,9 +39,13 @@ void MorselRemover::LoadObjects() {
         SetObjectsNotActive();
 }
 
-void MorselRemover::SetObjectsActive() { SetObjects(true); }
+void MorselRemover::SetObjectsActive() {
+    SetObjects(true);
+}
 
-void MorselRemover::SetObjectsNotActive() { SetObjects(false); }
+void MorselRemover::SetObjectsNotActive() {
+    SetObjects(false);
+}
 
 void MorselRemover::SetObjects(bool active) {
     if (!objectsToRemove_) {

@@ -28,9 +28,13 @@ void MorselRemover_::OnStart() {
         SetObjectsNotActive();
 }
 
-void MorselRemover_::SetObjectsActive() { SetObjects(true); }
+void MorselRemover_::SetObjectsActive() {
+    SetObjects(true);
+}
 
-void MorselRemover_::SetObjectsNotActive() { SetObjects(false); }
+void MorselRemover_::SetObjectsNotActive() {
+    SetObjects(false);
+}
 
 void MorselRemover_::SetObjects(bool active) {
     if (objectsToRemove_) detail::SetEntitiesActive(*objectsToRemove_, active);

@@ -4,6 +4,8 @@
 
 namespace settings {
 
-void SceneLoader::LoadScene() { GetWorld().LoadScene(sceneId); }
+void SceneLoader::LoadScene() {
+    GetWorld().LoadScene(sceneId);
+}
 
 }  // namespace settings

@@ -15,6 +15,8 @@ void ScreenFader::OnUpdate() {
                      fadeSpeed, fromInDelay, fromOutDelay);
 }
 
-void ScreenFader::OnGui() { detail::DrawFade(colorTexture_.get(), fadeColor_); }
+void ScreenFader::OnGui() {
+    detail::DrawFade(colorTexture_.get(), fadeColor_);
+}
 
 }  // namespace settings

@@ -15,6 +15,8 @@ void ScreenFader1::OnUpdate() {
                      fadeSpeed, fromInDelay, fromOutDelay);
 }
 
-void ScreenFader1::OnGui() { detail::DrawFade(colorTexture_.get(), fadeColor_); }
+void ScreenFader1::OnGui() {
+    detail::DrawFade(colorTexture_.get(), fadeColor_);
+}
 
 }  // namespace settings

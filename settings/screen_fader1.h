@@ -17,7 +17,8 @@ namespace settings {
 // transparent, above 1 opaque), drawn at GUI depth -2 in front of the GUI. The
 // scene or other code starts a fade by setting the public fields; the state
 // changes by itself only into InEnd (balance above `fromInDelay` + 1) or
-// OutEnd (below -`fromOutDelay`). The balance starts at `fromInDelay` + 1: with the defaults it starts fully black and stays so.
+// OutEnd (below -`fromOutDelay`). The balance starts at `fromInDelay` + 1: with the defaults it
+// starts fully black and stays so.
 class ScreenFader1 : public platform::Component {
   public:
     enum class FadeState : std::uint8_t { In = 0, Out = 1, Stop = 2, InEnd = 3, OutEnd = 4 };

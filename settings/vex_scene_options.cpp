@@ -8,14 +8,16 @@
 
 namespace settings {
 
-void Vex_SceneOptions::OnCreate() { GetInfoOptions(); }
+void Vex_SceneOptions::OnCreate() {
+    GetInfoOptions();
+}
 
 void Vex_SceneOptions::GetInfoOptions() {
     const platform::PreferenceStore& store = platform::PreferenceStore::Current();
-    const int quality = store.HasKey(VexKeys::Quality)
-                            ? detail::QualityIndexInList(store.GetInt(VexKeys::Quality),
-                                                         VexKeys::Quality)
-                            : platform::QualitySettings::GetQualityLevel();
+    const int quality =
+        store.HasKey(VexKeys::Quality)
+            ? detail::QualityIndexInList(store.GetInt(VexKeys::Quality), VexKeys::Quality)
+            : platform::QualitySettings::GetQualityLevel();
     const int anisotropic = store.GetInt(VexKeys::AnisoStropic, 0);
     const int antiAliasing = store.GetInt(VexKeys::AntiAliasing, 0);
     const int blendWeight = store.GetInt(VexKeys::BlendWeight, 0);

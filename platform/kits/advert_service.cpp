@@ -104,13 +104,16 @@ std::shared_ptr<detail::AdvertSlot> AdvertService::Create(std::string_view adUni
     return slot;
 }
 
-void AdvertService::RecordRequest() { Record(0, "request"); }
+void AdvertService::RecordRequest() {
+    Record(0, "request");
+}
 
 void AdvertService::Load(detail::AdvertSlot& slot) {
     if (slot.state == detail::AdvertSlot::State::Destroyed) return;
     Record(slot.number, "load");
     slot.state = detail::AdvertSlot::State::Loading;
-    slot.loadDue = world_.GetTime().UnscaledTimeSinceStartExact() + static_cast<double>(loadSeconds_);
+    slot.loadDue =
+        world_.GetTime().UnscaledTimeSinceStartExact() + static_cast<double>(loadSeconds_);
 }
 
 bool AdvertService::IsLoaded(const detail::AdvertSlot& slot) {
@@ -185,9 +188,9 @@ void AdvertService::DrawOverlay() {
     const int depth = gui.GetDepth();
     gui.SetColor(Color::White());
     gui.SetDepth(OVERLAY_DEPTH);
-    gui.Box(Rect(0.0f, 0.0f, static_cast<float>(display.Width()),
-                 static_cast<float>(display.Height())),
-            std::string(OVERLAY_TEXT) + " " + std::to_string(showing_) + " (tap to close)");
+    gui.Box(
+        Rect(0.0f, 0.0f, static_cast<float>(display.Width()), static_cast<float>(display.Height())),
+        std::string(OVERLAY_TEXT) + " " + std::to_string(showing_) + " (tap to close)");
     gui.SetDepth(depth);
     gui.SetColor(tint);
 }

@@ -47,7 +47,9 @@ void InterstitialAdvert::Destroy() {
     if (slot_ && slot_->service != nullptr) slot_->service->Destroy(*slot_);
 }
 
-int InterstitialAdvert::Number() const { return slot_ ? slot_->number : 0; }
+int InterstitialAdvert::Number() const {
+    return slot_ ? slot_->number : 0;
+}
 
 bool InterstitialAdvert::Destroyed() const {
     return !slot_ || slot_->state == detail::AdvertSlot::State::Destroyed;

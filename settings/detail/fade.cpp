@@ -25,8 +25,8 @@ void DrawFade(platform::Texture2D* texture, const platform::Color& color) {
     platform::Gui::SetColor(color);
     platform::Gui::DrawTexture(
         platform::Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
-        platform::Ref<platform::Texture2D>(texture),
-        platform::ScaleMode::StretchToFill, /*alphaBlend=*/true);
+        platform::Ref<platform::Texture2D>(texture), platform::ScaleMode::StretchToFill,
+        /*alphaBlend=*/true);
 }
 
 }  // namespace settings::detail

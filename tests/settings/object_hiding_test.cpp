@@ -95,6 +95,22 @@ TEST_F(ObjectHidingTest, ACopyWritesTheMissingKeyButRegistersNoHandlerAndSearche
     EXPECT_EQ(first->ObjectsToRemove()->size(), 2u) << "bush and flower of the last load";
 }
 
+TEST_F(ObjectHidingTest, ACopyIsEnabledBeforeItsEntityGoesButDoesNotSearchOrApply) {
+    TwoScenes<MorselRemover>();
+    Load(0);
+    Frames(1);
+    world.Find("tree")->SetActive(false);
+    preferences.SetInt("hideObjects", 0);
+    // Created between frames: its creation and enable steps run now, the
+    // destruction of its entity at the end of the next frame.
+    MorselRemover& copy = world.CreateEntity("late copy").AddComponent<MorselRemover>();
+    EXPECT_FALSE(copy.ObjectsToRemove().has_value());
+    EXPECT_EQ(world.SceneLoaded().Count(), 1u);
+    EXPECT_FALSE(Active("tree")) << "the copy applied nothing";
+    Frames(1);
+    EXPECT_FALSE(Exists("late copy"));
+}
+
 TEST_F(ObjectHidingTest, EnablingAgainKeepsOneSceneLoadHandler) {
     TwoScenes<MorselRemover>();
     Load(0);
@@ -117,9 +133,8 @@ TEST_F(ObjectHidingTest, BeforeAnySearchTheFirstGenerationLogsAndChangesNothing)
     EXPECT_FALSE(remover.ObjectsToRemove().has_value());
     remover.SetObjectsNotActive();
     remover.SetObjectsActive();
-    EXPECT_EQ(log.Texts(LogLevel::Info),
-              (std::vector<std::string>{"Массив объектов не загружен",
-                                        "Массив объектов не загружен"}));
+    EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"Массив объектов не загружен",
+                                                                   "Массив объектов не загружен"}));
     EXPECT_TRUE(Active("tree"));
 }
 
