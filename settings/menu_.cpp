@@ -2,7 +2,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/world.h"
-#include "platform/render/quality_settings.h"
+#include "platform/render/quality_levels.h"
 #include "platform/storage/preference_store.h"
 #include "settings/detail/menu_panels.h"
 #include "settings/detail/quality_index.h"
@@ -22,7 +22,7 @@ void Menu_::OnCreate() {
 void Menu_::OnStart() {
     if (copy_) return;
     const int stored = platform::PreferenceStore::Current().GetInt(qualSection, 0);
-    platform::QualitySettings::SetQualityLevel(detail::QualityIndexInList(stored, qualSection));
+    platform::QualityLevels::SetQualityLevel(detail::QualityIndexInList(stored, qualSection));
 }
 
 void Menu_::GoMainMenu() {

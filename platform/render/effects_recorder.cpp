@@ -4,7 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 
@@ -48,7 +48,7 @@ std::string EffectEvent::ToString() const {
     std::string out = "frame ";
     out += std::to_string(frame);
     out += " (";
-    out += Mathf::FloatToText(time);
+    out += math::FloatToText(time);
     out += " s) ";
     out += EffectKindName(kind);
     if (!objectName.empty()) {
@@ -61,7 +61,7 @@ std::string EffectEvent::ToString() const {
         out += detail;
     }
     out += ' ';
-    out += Mathf::FloatToText(value);
+    out += math::FloatToText(value);
     return out;
 }
 

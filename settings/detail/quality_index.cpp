@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/render/quality_settings.h"
+#include "platform/render/quality_levels.h"
 
 namespace settings::detail {
 
 int QualityIndexInList(int stored, std::string_view key) {
-    const int count = static_cast<int>(platform::QualitySettings::Names().size());
+    const int count = static_cast<int>(platform::QualityLevels::Names().size());
     if (count <= 0) return 0;
     if (stored >= 0 && stored < count) return stored;
     const int clamped = std::clamp(stored, 0, count - 1);
@@ -21,7 +21,7 @@ int QualityIndexInList(int stored, std::string_view key) {
 }
 
 std::string QualityName(int index) {
-    const std::vector<std::string> names = platform::QualitySettings::Names();
+    const std::vector<std::string> names = platform::QualityLevels::Names();
     if (index < 0 || index >= static_cast<int>(names.size())) return {};
     return names[static_cast<std::size_t>(index)];
 }

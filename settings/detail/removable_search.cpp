@@ -6,7 +6,7 @@
 namespace settings::detail {
 
 std::vector<platform::Ref<RemovableObject>> FindRemovableObjects(const platform::World& world) {
-    const std::vector<RemovableObject*> found = world.FindObjectsOfType<RemovableObject>();
+    const std::vector<RemovableObject*> found = world.FindAll<RemovableObject>();
     return {found.begin(), found.end()};
 }
 

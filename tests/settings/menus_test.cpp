@@ -63,7 +63,7 @@ TYPED_TEST(MenuTest, TheFirstInstanceLivesOnAndItsDestroyedPanelsAreSkipped) {
     this->Load(1);
     this->Frames(1);
     ASSERT_EQ(TypeParam::Instance(), first);
-    EXPECT_EQ(this->world.template FindObjectsOfType<TypeParam>().size(), 1u);
+    EXPECT_EQ(this->world.template FindAll<TypeParam>().size(), 1u);
     // Its panels went with the first scene; the level's own panels are not its.
     EXPECT_FALSE(first->mainMenuPan);
     first->GoVideoOptions();

@@ -178,7 +178,7 @@ TEST_F(ObjectHidingTest, DestroyedElementsAreSkipped) {
     });
     Load(0);
     Frames(1);
-    world.DestroyImmediate(world.Find("tree"));
+    world.DestroyNow(world.Find("tree"));
     MorselRemover_::Instance()->SetObjectsNotActive();
     EXPECT_FALSE(Active("rock"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/render/audio_listener.h"
-#include "platform/render/quality_settings.h"
+#include "platform/render/quality_levels.h"
 #include "settings/vex_keys.h"
 #include "tests/settings/settings_fixture.h"
 
