@@ -12,6 +12,7 @@
 #include "apps/runner/layout_commands.h"
 #include "apps/runner/member_watch.h"
 #include "apps/runner/trace_recorder.h"
+#include "apps/runner/type_listing.h"
 #include "platform/content/content_library.h"
 #include "platform/content/project.h"
 #include "platform/core/application.h"
@@ -41,7 +42,8 @@ std::string Fixed2(double v) {
 // echoed to the error stream (after clearing the progress bar) when asked (--log).
 class RunLog final : public LogSink {
   public:
-    RunLog(TraceRecorder& trace, RunnerIo& io, bool echo) : trace_(trace), io_(io), echo_(echo) {}
+    RunLog(TraceRecorder& trace, RunnerIo& io, bool echo, bool progress)
+        : trace_(trace), io_(io), echo_(echo), progress_(progress && io.progress) {}
 
     void Write(const LogRecord& record) override {
         ++counts_[static_cast<std::size_t>(record.level)];
@@ -60,7 +62,7 @@ class RunLog final : public LogSink {
     const std::string& FirstError() const { return firstError_; }
 
     void ShowProgress(std::int64_t frame, std::int64_t frames, double time) {
-        if (!io_.progress) return;
+        if (!progress_) return;
         const double share =
             frames > 0 ? static_cast<double>(frame) / static_cast<double>(frames) : 1.0;
         const int filled = static_cast<int>(share * PROGRESS_WIDTH);
@@ -80,6 +82,7 @@ class RunLog final : public LogSink {
     TraceRecorder& trace_;
     RunnerIo& io_;
     bool echo_;
+    bool progress_;
     bool shown_ = false;
     std::array<std::size_t, 3> counts_{};
     std::string firstError_;
@@ -127,7 +130,29 @@ std::string Plural(std::size_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// "build index: name" of every scene, for a start scene that is not there.
+std::string SceneList(const Project& project) {
+    std::string list;
+    for (std::size_t i = 0; i < project.Scenes().size(); ++i) {
+        if (i > 0) list += ", ";
+        list += std::to_string(i) + " '" + project.Scenes()[i].name + "'";
+    }
+    return list;
+}
+
 }  // namespace
+
+std::string DisplayPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    const std::filesystem::path relative =
+        absolute.lexically_normal().lexically_relative(std::filesystem::current_path(ec));
+    // Outside the current folder a path reads better whole than as "../../..".
+    if (ec || relative.empty() || *relative.begin() == "..")
+        return absolute.lexically_normal().string();
+    return relative.string();
+}
 
 std::filesystem::path DefaultWritableFolder(const std::string& product) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -172,8 +197,9 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
         if (!traceFile) {
-            io.err << "runner: can't write the trace file '" << *options.trace << "'\n";
-            return EXIT_USAGE;
+            io.err << "runner: can't write the trace file '" << DisplayPath(*options.trace)
+                   << "'\n";
+            return EXIT_OUTPUT;
         }
     }
 
@@ -189,13 +215,15 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     // The world goes before the store it saves into.
     auto world = std::make_unique<World>();
     TraceRecorder trace(*world, options.trace ? &traceFile : nullptr);
-    RunLog log(trace, io, options.log);
+    RunLog log(trace, io, options.log, !options.quiet);
     const SinkInstalled installed(log);
 
     ContentReport projectReport;
     const std::unique_ptr<Project> project = Project::Load(options.project, projectReport);
     if (!project) {
-        io.err << "runner: the project '" << options.project << "' can't be loaded\n";
+        io.err << "runner: the project '" << DisplayPath(options.project) << "' can't be loaded";
+        if (!projectReport.Empty()) io.err << ": " << projectReport.Errors().front().message;
+        io.err << '\n';
         return EXIT_CONTENT_ERRORS;
     }
     world->SetSeed(options.seed);
@@ -220,13 +248,14 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     }
     const std::optional<int> start = options.scene ? project->FindScene(*options.scene) : 0;
     if (!start) {
-        io.err << "runner: no scene '" << *options.scene << "' in the build list\n";
+        io.err << "runner: no scene '" << *options.scene << "' in the build list; the scenes are "
+               << SceneList(*project) << '\n';
         return EXIT_USAGE;
     }
     if (options.input) {
         std::string error;
         if (!services.input(*world, *options.input, error)) {
-            io.err << "runner: --input '" << *options.input << "': " << error << '\n';
+            io.err << "runner: --input '" << DisplayPath(*options.input) << "': " << error << '\n';
             return EXIT_USAGE;
         }
     }
@@ -274,6 +303,16 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     const auto& scene = project->Scenes()[static_cast<std::size_t>(*start)];
+    const bool strictFailure = options.strict && log.Count(LogLevel::Error) > 0;
+    if (!traceFile) {
+        io.err << "runner: writing the trace file '" << DisplayPath(*options.trace) << "' failed\n";
+        return EXIT_OUTPUT;
+    }
+    if (!picturesOk) return EXIT_OUTPUT;
+    if (options.quiet) {
+        if (strictFailure) io.err << "runner: " << log.FirstError() << '\n';
+        return strictFailure ? EXIT_CONTENT_ERRORS : EXIT_OK;
+    }
     io.out << "Ran '" << project->ProductName() << "', scene '" << scene.name << "' (index "
            << *start << ")" << (Application::QuitRequested() ? ", until it quit" : "") << '\n';
     io.out << "  frames:         " << frame << " at " << options.fps << " fps\n";
@@ -290,12 +329,12 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         for (const auto& [name, value] : counters)
             io.out << "    " << name << ": " << value << '\n';
     }
-    if (options.trace) io.out << "  trace:          " << *options.trace << '\n';
-    if (!traceFile) {
-        io.err << "runner: writing the trace file '" << *options.trace << "' failed\n";
-        return EXIT_USAGE;
+    if (options.trace) io.out << "  trace:          " << DisplayPath(*options.trace) << '\n';
+    if (strictFailure) {
+        io.err << "runner: --strict: an error was logged during the run\n";
+        return EXIT_CONTENT_ERRORS;
     }
-    return picturesOk ? EXIT_OK : EXIT_USAGE;
+    return EXIT_OK;
 }
 
 int Check(const RunnerOptions& options, RunnerIo& io) {
@@ -325,8 +364,11 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         for (const ContentError& e : library.Report().Errors())
             errors.push_back(e);
     }
-    for (const ContentError& e : errors)
+    const std::filesystem::path folder = std::filesystem::path(options.project).parent_path();
+    for (ContentError e : errors) {
+        e.file = DisplayPath((folder / e.file).string());
         io.out << e.ToString() << '\n';
+    }
     if (project)
         for (const std::string& warning : LayoutKeyWarnings(*project))
             io.out << "warning: " << warning << '\n';
@@ -339,17 +381,25 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
     return EXIT_CONTENT_ERRORS;
 }
 
+int Types(const RunnerOptions& options, RunnerIo& io) {
+    const std::string* only = options.typeName ? &*options.typeName : nullptr;
+    return ListTypes(io.out, io.err, only) ? EXIT_OK : EXIT_USAGE;
+}
+
 int Main(const std::vector<std::string>& args, RunnerIo& io) {
     RunnerOptions options;
     std::string error;
     if (!ParseArguments(args, options, error)) {
-        io.err << "runner: " << error << '\n' << Usage();
+        io.err << "runner: " << error << "\nRun 'runner --help' for the commands and options.\n";
         return EXIT_USAGE;
     }
     switch (options.command) {
         case RunnerOptions::Command::Help:
-            io.out << Usage();
+            io.out << options.text;
             return EXIT_OK;
+        case RunnerOptions::Command::Types:
+            return Types(options, io);
+
         case RunnerOptions::Command::Check:
             return Check(options, io);
         case RunnerOptions::Command::Run:

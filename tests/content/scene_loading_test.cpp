@@ -334,7 +334,10 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"attackAreaRadius": 3, "radius": 4}}]})" +
                       SURVIVOR,
                   {{"scene.json", "4}", "/entities/0/components/0/fields/radius",
-                    "unknown field 'radius' of Tower"}}},
+                    "unknown field 'radius' of Tower; the fields are armed, count, level, "
+                    "attackAreaRadius, precise, title, stance, offset2, offset, turn, tint, "
+                    "tint32, area, mask, steps, barrels, target, gun, pivot, strategy, prefab, "
+                    "onFire"}}},
         ErrorCase{"WrongValueType",
                   {},
                   R"({"entities": [{"name": "A", "components": [{"type": "Tower", "fields": )"
