@@ -197,6 +197,21 @@ TEST_F(RunnerTest, CheckReportsEveryContentErrorWithPathsFromTheCurrentFolder) {
               "5 content errors.\n");
 }
 
+// Valid set-ups that are rarely meant: warned about by check (the game's own
+// log stays quiet about them), and no error.
+TEST_F(RunnerTest, CheckWarnsOfTurretsWithoutTagsOrReach) {
+    runner::InstallRuntimeServices();
+    const InFolder here(DATA);
+    EXPECT_EQ(Main({"check", "advice/project.json"}), runner::EXIT_OK);
+    EXPECT_EQ(out.str(),
+              "warning: advice/scenes/turrets.json: 'Base/Open Turret': SuperTurret.targetTags is "
+              "empty: its areas report every collider, and no entity counts as a target in "
+              "line-of-sight tests or in SeekNewTargets\n"
+              "warning: advice/scenes/turrets.json: 'Blind Turret': SuperTurret.attackAreaRadius "
+              "is 0: its attack area detects nothing\n"
+              "No content errors: 1 scene, 0 templates.\n");
+}
+
 // Every way a command line can go wrong, with its exit code and the first line
 // it writes to the error stream.
 TEST_F(RunnerTest, CommandLineErrorsAndExitCodes) {

@@ -129,3 +129,63 @@ TEST(FileIo, JoinPath) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(FileIo, ReadsAreBoundedByTheLimit) {
+    TempFolder folder;
+    const std::string path = (folder / "big.json").string();
+    Put(path, std::string(1000, 'x'));
+    struct Case {
+        std::uint64_t limit;
+        bool ok;
+    };
+    for (const Case c : {Case{999, false}, Case{1000, true}, Case{1001, true}}) {
+        const FileReadResult read = file_io::ReadAll(path, c.limit);
+        EXPECT_EQ(read.Ok(), c.ok) << c.limit;
+        if (c.ok) {
+            EXPECT_EQ(read.Bytes().size(), 1000u);
+        } else {
+            EXPECT_EQ(read.FailureKind(), FileReadFailure::TooLarge);
+            EXPECT_TRUE(read.Bytes().empty());
+            EXPECT_EQ(read.Error(), "'" + path + "': larger than the read limit of 999 bytes");
+        }
+    }
+    EXPECT_EQ(file_io::ReadAll((folder / "none").string()).FailureKind(), FileReadFailure::Missing);
+
+    // A file whose size is not known ahead is counted as it is read.
+    const FileReadResult special = file_io::ReadAll("/proc/self/maps", 16);
+    EXPECT_EQ(special.FailureKind(), FileReadFailure::TooLarge);
+
+    // The default comes from ReadLimits.
+    ReadLimits::SetDataFileBytes(100);
+    EXPECT_EQ(file_io::ReadAll(path).FailureKind(), FileReadFailure::TooLarge);
+    ReadLimits::Reset();
+    EXPECT_EQ(ReadLimits::DataFileBytes(), ReadLimits::DEFAULT_DATA_FILE_BYTES);
+    EXPECT_TRUE(file_io::ReadAll(path));
+    EXPECT_EQ(ReadLimits::Describe(32u << 20), "32 MiB (33554432 bytes)");
+}
+
+TEST(FileIo, AnIdentityChangesWithEveryWrite) {
+    TempFolder folder;
+    const std::string path = (folder / "f.json").string();
+    EXPECT_FALSE(file_io::IdentityOf(path));
+    ASSERT_TRUE(file_io::WriteAtomically(path, "{}"));
+    const auto first = file_io::IdentityOf(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size, 2u);
+    EXPECT_FALSE(first->settled);                       // just written
+    ASSERT_TRUE(file_io::WriteAtomically(path, "[]"));  // same size, same tick
+    const auto second = file_io::IdentityOf(path);
+    EXPECT_FALSE(second->SameFile(*first));  // a new inode
+
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10));
+    const auto old = file_io::IdentityOf(path);
+    EXPECT_TRUE(old->settled);
+    EXPECT_TRUE(old->SameFile(*file_io::IdentityOf(path)));
+}
+
+}  // namespace
+}  // namespace platform
