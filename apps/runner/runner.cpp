@@ -15,6 +15,7 @@
 #include "apps/runner/trace_values.h"
 #include "apps/runner/type_listing.h"
 #include "platform/content/content_library.h"
+#include "platform/content/content_schema.h"
 #include "platform/content/project.h"
 #include "platform/core/application.h"
 #include "platform/core/assets.h"
@@ -22,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
+#include "platform/storage/file_io.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/preference_committer.h"
 #include "platform/storage/sqlite_preference_store.h"
@@ -424,6 +426,21 @@ int Types(const RunnerOptions& options, RunnerIo& io) {
     return ListTypes(io.out, io.err, only) ? EXIT_OK : EXIT_USAGE;
 }
 
+int Schema(const RunnerOptions& options, RunnerIo& io) {
+    const std::string schema = ContentSchemaJson();
+    if (!options.out) {
+        io.out << schema;
+        return EXIT_OK;
+    }
+    const FileWriteResult written = file_io::WriteAtomically(*options.out, schema);
+    if (!written) {
+        io.err << "runner: can't write the schema to '" << DisplayPath(*options.out)
+               << "': " << written.Error() << '\n';
+        return EXIT_OUTPUT;
+    }
+    return EXIT_OK;
+}
+
 int Main(const std::vector<std::string>& args, RunnerIo& io) {
     RunnerOptions options;
     std::string error;
@@ -437,6 +454,8 @@ int Main(const std::vector<std::string>& args, RunnerIo& io) {
             return EXIT_OK;
         case RunnerOptions::Command::Types:
             return Types(options, io);
+        case RunnerOptions::Command::Schema:
+            return Schema(options, io);
 
         case RunnerOptions::Command::Check:
             return Check(options, io);

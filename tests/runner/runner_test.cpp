@@ -259,7 +259,7 @@ TEST_F(RunnerTest, CommandLineErrorsAndExitCodes) {
          "runner: The following arguments were not expected: 3 --frames"},
         {{"walk", project},
          runner::EXIT_USAGE,
-         "runner: unknown command 'walk' (the commands are run, check, types, layout)"},
+         "runner: unknown command 'walk' (the commands are run, check, types, schema, layout)"},
         {{"run", project, "--fresh", "--scene", "Nowhere"},
          runner::EXIT_USAGE,
          "runner: no scene 'Nowhere' in the build list; the scenes are 0 'First', 1 'second'"},
