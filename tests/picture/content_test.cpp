@@ -17,6 +17,7 @@
 #include "platform/picture/picture_layers.h"
 #include "platform/picture/picture_view.h"
 #include "platform/render/gizmos.h"
+#include "tests/picture/collider_layer_fixture.h"
 
 namespace platform {
 namespace {
@@ -32,13 +33,6 @@ std::vector<const PictureShape*> OfKind(const PictureCanvas& canvas, PictureShap
     std::vector<const PictureShape*> out;
     for (const PictureShape& s : canvas.Shapes())
         if (s.kind == kind) out.push_back(&s);
-    return out;
-}
-
-std::vector<std::string> LegendTexts(const PictureContent& content) {
-    std::vector<std::string> out;
-    for (const PictureLegendEntry& e : content.legend)
-        out.push_back(e.text);
     return out;
 }
 
