@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/runner/file_checks.h"
 #include "apps/runner/layout_commands.h"
 #include "apps/runner/member_watch.h"
 #include "apps/runner/trace_recorder.h"
@@ -381,6 +382,7 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
     std::vector<ContentError> errors = projectReport.Errors();
     std::size_t scenes = 0;
     std::size_t templates = 0;
+    FileCheckFindings files;
     std::vector<std::string> warnings;
     if (project) {
         World world;
@@ -404,6 +406,9 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         templates = library.LoadedTemplates().size();
         for (const ContentError& e : library.Report().Errors())
             errors.push_back(e);
+        CheckLanguageFile(*project, files);
+        CheckInputTimelines(*project, files);
+        errors.insert(errors.end(), files.errors.begin(), files.errors.end());
     }
     const std::filesystem::path folder = std::filesystem::path(options.project).parent_path();
     for (ContentError e : errors) {
@@ -415,9 +420,15 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
             io.out << "warning: " << warning << '\n';
     for (const std::string& warning : warnings)
         io.out << "warning: " << warning << '\n';
+    for (const std::string& warning : files.warnings)
+        io.out << "warning: " << warning << '\n';
     if (errors.empty()) {
         io.out << "No content errors: " << Plural(scenes, "scene", "scenes") << ", "
-               << Plural(templates, "template", "templates") << ".\n";
+               << Plural(templates, "template", "templates");
+        if (files.languages > 0) io.out << ", " << Plural(files.languages, "language", "languages");
+        if (files.timelines > 0)
+            io.out << ", " << Plural(files.timelines, "input timeline", "input timelines");
+        io.out << ".\n";
         return EXIT_OK;
     }
     io.out << Plural(errors.size(), "content error", "content errors") << ".\n";

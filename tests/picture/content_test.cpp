@@ -18,6 +18,7 @@
 #include "platform/picture/picture_view.h"
 #include "platform/render/effects_recorder.h"
 #include "platform/render/gizmos.h"
+#include "tests/picture/collider_layer_fixture.h"
 
 namespace platform {
 namespace {
@@ -33,13 +34,6 @@ std::vector<const PictureShape*> OfKind(const PictureCanvas& canvas, PictureShap
     std::vector<const PictureShape*> out;
     for (const PictureShape& s : canvas.Shapes())
         if (s.kind == kind) out.push_back(&s);
-    return out;
-}
-
-std::vector<std::string> LegendTexts(const PictureContent& content) {
-    std::vector<std::string> out;
-    for (const PictureLegendEntry& e : content.legend)
-        out.push_back(e.text);
     return out;
 }
 
