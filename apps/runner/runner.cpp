@@ -23,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
+#include "platform/kits/advert_service.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/preference_committer.h"
 #include "platform/storage/sqlite_preference_store.h"
@@ -268,6 +269,10 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         ++sceneLoads;
         trace.SceneLoaded(scene);
     });
+    // The advert network's calls and displays, as they happen.
+    const ScopedConnection adverts =
+        world->GetService<platform::AdvertService>().CallRecorded().Subscribe(
+            [&](const platform::AdvertCall& call) { trace.Advert(call); });
     world->LoadScene(*start);
     ReadWatches(watches, *world, trace);
 
