@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/runner/file_checks.h"
 #include "apps/runner/layout_commands.h"
 #include "apps/runner/member_watch.h"
 #include "apps/runner/trace_recorder.h"
@@ -25,6 +26,7 @@
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
 #include "platform/storage/file_io.h"
+#include "platform/kits/advert_service.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/preference_committer.h"
 #include "platform/storage/sqlite_preference_store.h"
@@ -269,6 +271,10 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         ++sceneLoads;
         trace.SceneLoaded(scene);
     });
+    // The advert network's calls and displays, as they happen.
+    const ScopedConnection adverts =
+        world->GetService<platform::AdvertService>().CallRecorded().Subscribe(
+            [&](const platform::AdvertCall& call) { trace.Advert(call); });
     world->LoadScene(*start);
     ReadWatches(watches, *world, trace);
 
@@ -367,6 +373,7 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
     std::vector<ContentError> errors = projectReport.Errors();
     std::size_t scenes = 0;
     std::size_t templates = 0;
+    FileCheckFindings files;
     std::vector<std::string> warnings;
     if (project) {
         World world;
@@ -390,6 +397,9 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         templates = library.LoadedTemplates().size();
         for (const ContentError& e : library.Report().Errors())
             errors.push_back(e);
+        CheckLanguageFile(*project, files);
+        CheckInputTimelines(*project, files);
+        errors.insert(errors.end(), files.errors.begin(), files.errors.end());
     }
     const std::filesystem::path folder = std::filesystem::path(options.project).parent_path();
     for (ContentError e : errors) {
@@ -399,11 +409,16 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
     if (project)
         for (std::string& warning : LayoutKeyWarnings(*project))
             warnings.push_back(std::move(warning));
+    for (const std::string& warning : files.warnings)
+        warnings.push_back(warning);
     for (const std::string& warning : warnings)
         io.out << "warning: " << warning << '\n';
     if (errors.empty()) {
         io.out << "No content errors: " << Plural(scenes, "scene", "scenes") << ", "
                << Plural(templates, "template", "templates");
+        if (files.languages > 0) io.out << ", " << Plural(files.languages, "language", "languages");
+        if (files.timelines > 0)
+            io.out << ", " << Plural(files.timelines, "input timeline", "input timelines");
         if (!warnings.empty()) io.out << "; " << Plural(warnings.size(), "warning", "warnings");
         io.out << ".\n";
         return EXIT_OK;
