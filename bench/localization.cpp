@@ -227,7 +227,7 @@ void BM_SceneStart(benchmark::State& state) {
             state.ResumeTiming();
             world.Step(0.02);  // runs the 200 start hooks
             state.PauseTiming();
-            if (world.FindObjectOfType<platform::Text>()->text.empty()) std::abort();
+            if (world.FindFirst<platform::Text>()->text.empty()) std::abort();
         }
         state.ResumeTiming();
     }

@@ -26,7 +26,7 @@
 #include "platform/physics/box2d/box2d_world.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/rigid_body_2d.h"
 
 namespace platform {
 namespace {
@@ -158,7 +158,7 @@ std::size_t BareCircle(b2World& bare, const Circle2DQuery& q, std::vector<b2Fixt
 }
 
 bool OurRay(Physics2D& physics, const Raycast2DQuery& q) {
-    const RaycastHit2D hit = physics.Raycast(q);
+    const RayHit2D hit = physics.Raycast(q);
     benchmark::DoNotOptimize(hit);
     return static_cast<bool>(hit);
 }
@@ -194,7 +194,7 @@ void BM_OverlapCircle2D_Ours(benchmark::State& state) {
     double found = 0;
     for (auto _ : state) {
         found +=
-            static_cast<double>(physics.OverlapCircleAll(scene.circles[i++ % QUERY_COUNT], out));
+            static_cast<double>(physics.OverlapCircleEvery(scene.circles[i++ % QUERY_COUNT], out));
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["found"] = PerIteration(state, found);
@@ -258,7 +258,7 @@ void BM_OverlapCircle2D_Paired(benchmark::State& state) {
     Paired(
         state,
         [&](std::size_t i) {
-            physics.OverlapCircleAll(scene.circles[i % QUERY_COUNT], ours);
+            physics.OverlapCircleEvery(scene.circles[i % QUERY_COUNT], ours);
             benchmark::DoNotOptimize(ours.data());
         },
         [&](std::size_t i) { BareCircle(scene.Bare(), scene.circles[i % QUERY_COUNT], bare); });
@@ -297,7 +297,7 @@ struct MovingScene {
             e.GetTransform().SetPosition(
                 {random.Range(0.0f, side), random.Range(0.0f, side), 0.0f});
             e.AddComponent<CircleCollider2D>().SetRadius(0.3f);
-            auto& body = e.AddComponent<Rigidbody2D>();
+            auto& body = e.AddComponent<RigidBody2D>();
             body.SetBodyType(RigidbodyType2D::Kinematic);
             body.SetVelocity({random.Range(-2.0f, 2.0f), random.Range(-2.0f, 2.0f)});
         }

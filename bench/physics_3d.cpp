@@ -119,7 +119,7 @@ void BM_Ray(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (const Ray& r : rays) {
-            RaycastHit hit = scene.physics->Raycast(r.origin, r.direction, r.length, mask);
+            RayHit hit = scene.physics->Raycast(r.origin, r.direction, r.length, mask);
             benchmark::DoNotOptimize(hit);
         }
         const auto t1 = Clock::now();
@@ -141,7 +141,7 @@ void BM_Ray(benchmark::State& state) {
     // The same rays find the same colliders (hits near a rim may differ by the
     // bare cast's approximation; they are counted, not hidden).
     for (const Ray& r : rays) {
-        const RaycastHit hit = scene.physics->Raycast(r.origin, r.direction, r.length, mask);
+        const RayHit hit = scene.physics->Raycast(r.origin, r.direction, r.length, mask);
         const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
         const Vector3 end = r.origin + r.direction * r.length;
         const btVector3 to(end.x, end.y, end.z);

@@ -129,7 +129,7 @@ void BM_BareRayPlusLookup(benchmark::State& state) {
     const Vector3 direction = target.GetTransform().Position() - origin;
     const platform::LayerMask mask = t.layerMask;
     for (auto _ : state) {
-        const platform::RaycastHit hit = physics.Raycast(origin, direction, 10.0f, mask);
+        const platform::RayHit hit = physics.Raycast(origin, direction, 10.0f, mask);
         benchmark::DoNotOptimize(hit.transform);
         benchmark::DoNotOptimize(target.GetComponent<AbstractEnemy>());
     }
@@ -159,7 +159,7 @@ void BM_IsTargetReady_OverBareRayPlusLookup(benchmark::State& state) {
             benchmark::DoNotOptimize(t.IsTargetReady(ref));
         const auto b = Clock::now();
         for (int i = 0; i < BLOCK; ++i) {
-            const platform::RaycastHit hit = physics.Raycast(origin, direction, 10.0f, mask);
+            const platform::RayHit hit = physics.Raycast(origin, direction, 10.0f, mask);
             benchmark::DoNotOptimize(hit.transform);
             benchmark::DoNotOptimize(target.GetComponent<AbstractEnemy>());
         }

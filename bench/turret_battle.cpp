@@ -83,7 +83,7 @@ void BM_Battle(benchmark::State& state) {
         frameSeconds += std::chrono::duration<double>(end - start).count();
         stepSeconds += std::chrono::duration<double>(end - afterFrame).count();
         state.PauseTiming();
-        bullets += world.FindObjectsOfType<AbstractExampleBullet>().size();
+        bullets += world.FindAll<AbstractExampleBullet>().size();
         state.ResumeTiming();
     }
     timing.enabled = false;
@@ -124,8 +124,7 @@ struct BulletRig {
         Enemy& target = scene::MakeEnemy(world, Mode::game3D, {0.0f, 30.0f, 90.0f}, 0.0f, 1e9f);
         world.Step(0.02);
         const auto* prefab = static_cast<const ExampleBullet3D*>(assets.weapon->bullet.TryGet());
-        bullet = &world.Instantiate(*prefab, Vector3{0.0f, 0.0f, 0.0f},
-                                    platform::Quaternion::Identity());
+        bullet = &world.Copy(*prefab, Vector3{0.0f, 0.0f, 0.0f}, platform::Quaternion::Identity());
         bullet->Shoot({0.0f, 0.0f, 30.0f}, target.GetTransform(), {0.0f, 0.2f, 0.0f});
         // Through a frame, so that the bullet's colliders are in the backend.
         start = bullet->GetTransform().Position();

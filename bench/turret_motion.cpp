@@ -108,7 +108,7 @@ void BM_BareAimingArithmetic(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         rig.Move(++i);
-        const Vector3 p = parent.InverseTransformPoint(rig.turret->target);
+        const Vector3 p = parent.PointToLocal(rig.turret->target);
         const float y = Quaternion::LookRotation(p, Vector3::Up()).EulerAngles().y;
         const Quaternion goal = Quaternion::Euler(0.0f, y, 0.0f);
         current = Quaternion::Slerp(current, goal, 0.04f);

@@ -14,15 +14,15 @@ constexpr bool InValueOrder() {
 static_assert(InValueOrder());
 
 // The platform reports the same languages in the same order.
-static_assert(static_cast<int>(platform::SystemLanguage::English) ==
+static_assert(static_cast<int>(platform::PlatformLanguage::English) ==
               static_cast<int>(DeviceLanguage::English));
-static_assert(static_cast<int>(platform::SystemLanguage::Hungarian) ==
+static_assert(static_cast<int>(platform::PlatformLanguage::Hungarian) ==
               static_cast<int>(DeviceLanguage::Hungarian));
-static_assert(static_cast<int>(platform::SystemLanguage::Russian) ==
+static_assert(static_cast<int>(platform::PlatformLanguage::Russian) ==
               static_cast<int>(DeviceLanguage::Russian));
-static_assert(static_cast<int>(platform::SystemLanguage::ChineseSimplified) ==
+static_assert(static_cast<int>(platform::PlatformLanguage::ChineseSimplified) ==
               static_cast<int>(DeviceLanguage::ChineseSimplified));
-static_assert(static_cast<int>(platform::SystemLanguage::Unknown) ==
+static_assert(static_cast<int>(platform::PlatformLanguage::Unknown) ==
               static_cast<int>(DeviceLanguage::Unknown));
 
 }  // namespace
@@ -36,7 +36,7 @@ bool DeviceLanguageFromName(std::string_view name, DeviceLanguage& out) {
     return platform::EnumFromName(name, out);
 }
 
-DeviceLanguage FromSystemLanguage(platform::SystemLanguage language) {
+DeviceLanguage FromSystemLanguage(platform::PlatformLanguage language) {
     const auto index = static_cast<std::size_t>(language);
     return index < DEVICE_LANGUAGE_COUNT ? static_cast<DeviceLanguage>(index)
                                          : DeviceLanguage::Unknown;

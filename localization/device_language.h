@@ -68,7 +68,7 @@ std::string_view ToString(DeviceLanguage language);
 // The value whose text form is `name`; false (and `out` unchanged) when none is.
 bool DeviceLanguageFromName(std::string_view name, DeviceLanguage& out);
 // The device's system language as the platform reports it.
-DeviceLanguage FromSystemLanguage(platform::SystemLanguage language);
+DeviceLanguage FromSystemLanguage(platform::PlatformLanguage language);
 
 }  // namespace localization
 

@@ -3,7 +3,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/render/camera.h"
 #include "turret/detail/main_camera.h"
 #include "turret/enemy.h"
@@ -26,7 +26,7 @@ void AbstractExampleBullet::OnCreate() {
         platform::Log::Error(NO_CAMERA + GetEntity().Name(), this);
     }
     GetEntity().SetName(NAME_PREFIX +
-                        platform::Mathf::FormatFixed2(GetWorld().GetTime().TimeSinceStart()));
+                        platform::math::FormatFixed2(GetWorld().GetTime().TimeSinceStart()));
 }
 
 void AbstractExampleBullet::OnUpdate() {

@@ -4,7 +4,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/math/color.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/rect.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -64,8 +64,8 @@ void Enemy::OnCollisionEnter(const platform::Collision& collision) {
 
 void Enemy::Explode() {
     if (const platform::ParticleSystem* original = deadExplosion.TryGet()) {
-        platform::ParticleSystem& copy = GetWorld().Instantiate(
-            *original, GetTransform().Position(), platform::Quaternion::Identity());
+        platform::ParticleSystem& copy =
+            GetWorld().Copy(*original, GetTransform().Position(), platform::Quaternion::Identity());
         deadExplosion = copy;
         GetWorld().Destroy(copy, EXPLOSION_PARTICLES_LIFETIME);
     }
@@ -78,11 +78,11 @@ void Enemy::OnGui() {
     if (renderer == nullptr || !renderer->IsVisible()) return;
     const platform::Camera* camera = detail::MainCamera(GetWorld());
     if (camera == nullptr) return;
-    const platform::Vector3 s = camera->WorldToScreenPoint(GetTransform().Position());
+    const platform::Vector3 s = camera->WorldToScreen(GetTransform().Position());
     const float y = static_cast<float>(platform::Screen::Height()) - s.y;
     platform::Gui::Box(Rect(s.x, y, 125.0f, 65.0f), GetEntity().Name());
     platform::Gui::TextField(Rect(s.x + 2.0f, y + 20.0f, 120.0f, 20.0f),
-                             LIFE_LABEL + platform::Mathf::FloatToText(life));
+                             LIFE_LABEL + platform::math::FloatToText(life));
     switch (hazard) {
         case HARD:
             platform::Gui::SetColor(Color::Red());

@@ -12,8 +12,7 @@ void EnemySpawner::OnUpdate() {
     if (!platform::Input::GetKeyDown(keyToSpawnEnemy) || actualTime_ < coolDown) return;
     actualTime_ = 0.0f;
     if (const platform::Entity* original = enemyToSpawn.TryGet()) {
-        GetWorld().Instantiate(*original, GetTransform().Position(),
-                               platform::Quaternion::Identity());
+        GetWorld().Copy(*original, GetTransform().Position(), platform::Quaternion::Identity());
         platform::Counters::Add("enemies spawned");
     }
 }

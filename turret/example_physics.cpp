@@ -5,8 +5,8 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/collision_2d.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/rigid_body_2d.h"
 #include "platform/physics/sphere_collider.h"
 
 namespace turret::physics {
@@ -25,7 +25,7 @@ bool SphereColliderRadius(const Entity& entity, float& radius) {
 }
 
 bool RigidbodyMotion(const Entity& entity, Vector3& velocity, float& mass) {
-    if (const auto* body = entity.GetComponent<platform::Rigidbody>()) {
+    if (const auto* body = entity.GetComponent<platform::RigidBody>()) {
         velocity = body->Velocity();
         mass = body->mass;
         return true;
@@ -37,11 +37,11 @@ bool RigidbodyMotion(const Entity& entity, Vector3& velocity, float& mass) {
 }
 
 bool HasRigidbody2D(const Entity& entity) {
-    return entity.GetComponent<platform::Rigidbody2D>() != nullptr;
+    return entity.GetComponent<platform::RigidBody2D>() != nullptr;
 }
 
 Vector3 Velocity2D(const Entity& entity) {
-    if (const auto* body = entity.GetComponent<platform::Rigidbody2D>()) {
+    if (const auto* body = entity.GetComponent<platform::RigidBody2D>()) {
         const platform::Vector2 v = body->Velocity();
         return {v.x, v.y, 0.0f};
     }

@@ -14,7 +14,7 @@ namespace {
 // A copy of a template's component, placed on `parent` at its origin.
 template <class T>
 T& CopyOnto(platform::World& world, const T& original, platform::Transform& parent) {
-    T& copy = world.Instantiate(original, parent.Position(), Quaternion::Identity());
+    T& copy = world.Copy(original, parent.Position(), Quaternion::Identity());
     platform::Transform& t = copy.GetTransform();
     t.SetParent(&parent);
     t.SetLocalPosition(Vector3::Zero());
@@ -74,7 +74,7 @@ void ExampleWeapon::Shoot(const platform::Ref<platform::Entity>& target, const V
     if (platform::Entity* e = target.TryGet()) aim = e->GetTransform();
     if (const AbstractExampleBullet* prefab = bullet.TryGet()) {
         AbstractExampleBullet& b =
-            GetWorld().Instantiate(*prefab, Muzzle().Position(), Quaternion::Identity());
+            GetWorld().Copy(*prefab, Muzzle().Position(), Quaternion::Identity());
         b.Shoot(_direction.Normalized() * shotSpeed, aim, _localOffset);
     }
     if (shotSound && shotAudioSource_) shotAudioSource_->PlayOneShot(shotSound);

@@ -34,8 +34,8 @@ void MouseControlledTarget::OnUpdate() {
     const platform::Transform* pivot = rotationPivot.TryGet();
     if (target == nullptr || pivot == nullptr) return;
     const float step = mouseSensivity * GetWorld().GetTime().DeltaTime();
-    if (d.x != 0.0f) target->RotateAround(pivot->Position(), {0.0f, -1.0f, 0.0f}, d.x * step);
-    if (d.y != 0.0f) target->RotateAround(pivot->Position(), {0.0f, 0.0f, 1.0f}, d.y * step);
+    if (d.x != 0.0f) target->RotateAbout(pivot->Position(), {0.0f, -1.0f, 0.0f}, d.x * step);
+    if (d.y != 0.0f) target->RotateAbout(pivot->Position(), {0.0f, 0.0f, 1.0f}, d.y * step);
 }
 
 void MouseControlledTarget::OnAfterUpdate() {

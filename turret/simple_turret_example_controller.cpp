@@ -5,7 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/math/color.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/render/gizmos.h"
 #include "platform/render/gui_layout.h"
 #include "turret/turret_physics.h"
@@ -32,10 +32,10 @@ void SimpleTurretExampleController::OnUpdate() {
     SimpleTurret* turret = simpleTurret.TryGet();
     const platform::Camera* camera = mainCamera_.TryGet();
     if (platform::Input::GetMouseButtonDown(0) && camera != nullptr && turret != nullptr) {
-        const platform::Ray ray = camera->ScreenPointToRay(platform::Input::MousePosition());
+        const platform::Ray ray = camera->ScreenToRay(platform::Input::MousePosition());
         const physics::SightHit hit =
             physics::CastSightRay(queries_, Mode::game3D, ray.origin, ray.direction,
-                                  platform::Mathf::INFINITY_F, platform::LayerMask::Everything());
+                                  platform::math::INFINITY_F, platform::LayerMask::Everything());
         if (hit.transform != nullptr) {
             if (!turret->Enabled()) turret->SetEnabled(true);
             lastClickedPoint_ = hit.point;

@@ -58,7 +58,7 @@ AbstractWeapon* CopyWeapon(platform::World& world, const AbstractWeapon& origina
     const Entity& source = original.GetEntity();
     for (std::size_t i = 0; i < source.ComponentCount(); ++i) {
         if (&source.ComponentAt(i) != &original) continue;
-        Entity& copy = world.Instantiate(source);
+        Entity& copy = world.Copy(source);
         if (i >= copy.ComponentCount()) return nullptr;
         return dynamic_cast<AbstractWeapon*>(&copy.ComponentAt(i));
     }

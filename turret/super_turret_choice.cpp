@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "turret/detail/angle_band.h"
 #include "turret/super_turret.h"
 #include "turret/turret_debug.h"
@@ -13,7 +13,7 @@
 namespace turret {
 
 using platform::Entity;
-using platform::Mathf;
+namespace math = platform::math;
 using platform::Ref;
 using platform::Vector3;
 
@@ -123,7 +123,7 @@ SuperTurret::TargetGeometry SuperTurret::GeometryOf(const Entity& target) const 
     if (cache.changeCount != platform::Transform::ChangeCount() || cache.frame != frame->Id()) {
         cache.changeCount = platform::Transform::ChangeCount();
         cache.frame = frame->Id();
-        // What InverseTransformDirection applies, kept for the tests until something moves.
+        // What DirectionToLocal applies, kept for the tests until something moves.
         cache.inverseRotation = platform::Quaternion::Inverse(frame->Rotation());
         cache.turretPosition = own.Position();
         cache.origin = frame == &own ? cache.turretPosition : frame->Position();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/math/color.h"
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/render/gizmos.h"
 #include "turret/super_turret.h"
 
@@ -13,7 +13,7 @@ namespace turret {
 
 using platform::Color;
 using platform::Gizmos;
-using platform::Matrix4x4;
+using platform::Matrix4;
 using platform::Vector3;
 
 namespace {
@@ -66,7 +66,7 @@ void SuperTurret::DrawCircleGizmo(float _segmentSize, float _radius) const {
 
 void SuperTurret::DrawHAnglesGizmo(float _min, float _max) const {
     const platform::Transform& own = GetTransform();
-    Gizmos::SetMatrix(Matrix4x4::TRS(own.Position(), own.Rotation(), Vector3::One()));
+    Gizmos::SetMatrix(Matrix4::TRS(own.Position(), own.Rotation(), Vector3::One()));
     for (const float limit : {_min, _max}) {
         const float theta = FromAhead(limit);
         const Vector3 d = mode == Mode::game2D ? Vector3{-std::sin(theta), std::cos(theta), 0.0f}
@@ -80,7 +80,7 @@ void SuperTurret::DrawVAnglesGizmo(float _min, float _max) const {
     const BodyController* body = bodyController.TryGet();
     if (body == nullptr) return;
     const platform::Transform& base = body->GetTransform();
-    Gizmos::SetMatrix(Matrix4x4::TRS(base.Position(), base.Rotation(), Vector3::One()));
+    Gizmos::SetMatrix(Matrix4::TRS(base.Position(), base.Rotation(), Vector3::One()));
     for (const float limit : {_min, _max}) {
         const float phi = -FromAhead(limit);
         Gizmos::DrawLine(Vector3::Zero(),

@@ -67,7 +67,7 @@ bool FirstColliderOverlaps(const Entity& target, Mode mode, const Vector3& cente
         if (own == nullptr) return false;
         static std::vector<platform::Collider2D*> hits;
         platform::Physics2D::Of(target.GetWorld())
-            .OverlapCircleAll(
+            .OverlapCircleEvery(
                 platform::Circle2DQuery{platform::Vector2{center.x, center.y}, radius, mask}, hits);
         for (const platform::Collider2D* hit : hits)
             if (hit == own) return true;
@@ -90,7 +90,7 @@ SightHit CastSightRay(QueryContext& context, Mode mode, const Vector3& origin,
     if (mode == Mode::game2D) {
         if (context.physics2D == nullptr)
             context.physics2D = &platform::Physics2D::Of(*context.world);
-        const platform::RaycastHit2D hit = context.physics2D->Raycast(
+        const platform::RayHit2D hit = context.physics2D->Raycast(
             platform::Vector2{origin.x, origin.y}, platform::Vector2{direction.x, direction.y},
             maxDistance, mask);
         if (hit) {

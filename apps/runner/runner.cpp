@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/runner/layout_commands.h"
 #include "apps/runner/member_watch.h"
 #include "apps/runner/trace_recorder.h"
 #include "platform/content/content_library.h"
@@ -34,22 +35,6 @@ std::string Fixed2(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", v);
     return text;
-}
-
-// Where the preference store lives unless --prefs says otherwise: the
-// application's own data folder, named after the product.
-std::filesystem::path DefaultWritableFolder(const std::string& product) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base;
-    if (xdg != nullptr && *xdg != '\0') {
-        base = xdg;
-    } else if (home != nullptr && *home != '\0') {
-        base = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        base = std::filesystem::temp_directory_path();
-    }
-    return base / (product.empty() ? std::string("game") : product);
 }
 
 // Everything a run hears from the log: counted by level, written to the trace,
@@ -143,6 +128,20 @@ std::string Plural(std::size_t n, std::string_view one, std::string_view many) {
 }
 
 }  // namespace
+
+std::filesystem::path DefaultWritableFolder(const std::string& product) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base;
+    if (xdg != nullptr && *xdg != '\0') {
+        base = xdg;
+    } else if (home != nullptr && *home != '\0') {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        base = std::filesystem::temp_directory_path();
+    }
+    return base / (product.empty() ? std::string("game") : product);
+}
 
 RunnerServices& RunnerServices::Current() {
     static RunnerServices services;
@@ -328,6 +327,9 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
     }
     for (const ContentError& e : errors)
         io.out << e.ToString() << '\n';
+    if (project)
+        for (const std::string& warning : LayoutKeyWarnings(*project))
+            io.out << "warning: " << warning << '\n';
     if (errors.empty()) {
         io.out << "No content errors: " << Plural(scenes, "scene", "scenes") << ", "
                << Plural(templates, "template", "templates") << ".\n";
@@ -352,6 +354,12 @@ int Main(const std::vector<std::string>& args, RunnerIo& io) {
             return Check(options, io);
         case RunnerOptions::Command::Run:
             return Run(options, io);
+        case RunnerOptions::Command::LayoutKeys:
+            return LayoutKeys(options, io);
+        case RunnerOptions::Command::LayoutExport:
+            return LayoutExport(options, io);
+        case RunnerOptions::Command::LayoutImport:
+            return LayoutImport(options, io);
     }
     return EXIT_USAGE;
 }

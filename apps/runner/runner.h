@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -46,6 +47,9 @@ int Run(const RunnerOptions& options, RunnerIo& io);
 // Loads every scene and template of the project without running any game code
 // and reports every content error; EXIT_CONTENT_ERRORS when there is one.
 int Check(const RunnerOptions& options, RunnerIo& io);
+// The application's own data folder, named after the product, where a run
+// keeps its preference store unless told otherwise.
+std::filesystem::path DefaultWritableFolder(const std::string& product);
 // Parses the arguments and runs the command.
 int Main(const std::vector<std::string>& args, RunnerIo& io);
 

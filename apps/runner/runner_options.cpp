@@ -13,6 +13,46 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && last == end;
 }
 
+// layout keys <project> | layout export|import <project> <setup key> <file> [--prefs file]
+bool ParseLayoutArguments(const std::vector<std::string>& args, RunnerOptions& options,
+                          std::string& error) {
+    const std::string sub = args.size() > 1 ? args[1] : "";
+    if (sub == "keys") {
+        options.command = RunnerOptions::Command::LayoutKeys;
+    } else if (sub == "export") {
+        options.command = RunnerOptions::Command::LayoutExport;
+    } else if (sub == "import") {
+        options.command = RunnerOptions::Command::LayoutImport;
+    } else {
+        error = "'layout' needs 'keys', 'export' or 'import'";
+        return false;
+    }
+    const bool keys = options.command == RunnerOptions::Command::LayoutKeys;
+    std::vector<std::string> positional;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i].rfind("--", 0) != 0) {
+            positional.push_back(args[i]);
+        } else if (args[i] == "--prefs" && !keys && i + 1 < args.size()) {
+            options.prefs = args[++i];
+        } else {
+            error = "unknown option '" + args[i] + "' for 'layout " + sub + "'";
+            return false;
+        }
+    }
+    const std::size_t wanted = keys ? 1 : 3;
+    if (positional.size() != wanted || (!keys && positional[1].empty())) {
+        error = keys ? "'layout keys' needs a project file"
+                     : "'layout " + sub + "' needs a project file, a setup key and a file";
+        return false;
+    }
+    options.project = positional[0];
+    if (!keys) {
+        options.setupKey = positional[1];
+        options.file = positional[2];
+    }
+    return true;
+}
+
 }  // namespace
 
 std::int64_t RunnerOptions::FrameCount() const {
@@ -28,7 +68,9 @@ const char* Usage() {
            "             [--seed N] [--input timeline.json] [--prefs file | --fresh]\n"
            "             [--trace out.jsonl] [--watch \"entity-path:Component.member\"]...\n"
            "             [--picture out.png] [--picture-every N] [--log]\n"
-           "  runner check <project>\n";
+           "  runner check <project>\n"
+           "  runner layout keys <project>\n"
+           "  runner layout export|import <project> <setup key> <file> [--prefs file]\n";
 }
 
 bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options,
@@ -38,6 +80,7 @@ bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options
         options.command = RunnerOptions::Command::Help;
         return true;
     }
+    if (args[0] == "layout") return ParseLayoutArguments(args, options, error);
     if (args[0] == "run") {
         options.command = RunnerOptions::Command::Run;
     } else if (args[0] == "check") {

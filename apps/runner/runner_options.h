@@ -13,8 +13,10 @@ namespace runner {
 //       [--trace out.jsonl] [--watch "entity-path:Component.member"]...
 //       [--picture out.png] [--picture-every N] [--log]
 //   check <project>
+//   layout keys <project>
+//   layout export|import <project> <setup key> <file> [--prefs file]
 struct RunnerOptions {
-    enum class Command { Run, Check, Help };
+    enum class Command { Run, Check, Help, LayoutKeys, LayoutExport, LayoutImport };
     Command command = Command::Help;
     std::string project;
     std::optional<std::string> scene;
@@ -31,6 +33,9 @@ struct RunnerOptions {
     std::int64_t pictureEvery = 0;
     // Echo every log line to the error stream (the trace has them anyway).
     bool log = false;
+    // layout export and import: the setup key and the layout file.
+    std::string setupKey;
+    std::string file;
 
     // Frames to run: --frames, else --seconds at --fps (rounded up), else 10 seconds.
     std::int64_t FrameCount() const;

@@ -7,6 +7,8 @@
 
 #include "apps/runner/key_shortcut.h"
 #include "apps/runner/runner.h"
+#include "layout_customizer/layout_customizer_types.h"
+#include "level/register_level_types.h"
 #include "localization/localization_types.h"
 #include "platform/content/content_settings.h"
 #include "platform/content/runtime_types.h"
@@ -24,6 +26,8 @@ void InstallRuntimeServices() {
     platform::TypeRegistry::Register<KeyShortcut>();
     turret::RegisterTurretTypes();
     localization::RegisterLocalizationTypes();
+    layout_customizer::RegisterLayoutCustomizerTypes();
+    level::RegisterLevelTypes();
     platform::ContentSettingsHandlers& settings = platform::ContentSettings::Handlers();
     settings.screenSize = [](platform::World& world, int width, int height) {
         world.GetService<platform::Display>().SetSize(width, height);

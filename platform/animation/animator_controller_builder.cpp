@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/animation/animator_hash.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 namespace {
@@ -125,18 +125,18 @@ bool BuildTransition(const AnimatorControllerBuilder::TransitionDesc& desc, cons
     }
     if (desc.exitTime.has_value() && (!Finite(*desc.exitTime) || *desc.exitTime < 0.0f)) {
         errors.Add(Member(path, "exitTime"), "must be a finite number of at least 0, not " +
-                                                 Mathf::FloatToText(*desc.exitTime));
+                                                 math::FloatToText(*desc.exitTime));
         ok = false;
     }
     if (!Finite(desc.duration) || desc.duration < 0.0f) {
         errors.Add(Member(path, "duration"),
                    "must be a finite number of seconds of at least 0, not " +
-                       Mathf::FloatToText(desc.duration));
+                       math::FloatToText(desc.duration));
         ok = false;
     }
     if (!Finite(desc.offset) || desc.offset < 0.0f || desc.offset >= 1.0f) {
         errors.Add(Member(path, "offset"),
-                   "must be in [0, 1), not " + Mathf::FloatToText(desc.offset));
+                   "must be in [0, 1), not " + math::FloatToText(desc.offset));
         ok = false;
     }
     // Such a transition could never be told when to fire.
@@ -376,7 +376,7 @@ AnimatorControllerResult AnimatorControllerBuilder::Build() const {
             if (!Finite(sd.length) || sd.length <= 0.0f)
                 errors.Add(Member(stateAt, "length"),
                            "must be a finite number of seconds above 0, not " +
-                               Mathf::FloatToText(sd.length));
+                               math::FloatToText(sd.length));
             if (!Finite(sd.speed)) errors.Add(Member(stateAt, "speed"), "must be a finite number");
             if (!sd.speedParameter.empty()) {
                 state.speedParameter = controller->FindParameter(sd.speedParameter);

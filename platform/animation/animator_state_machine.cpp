@@ -7,7 +7,7 @@
 
 #include "platform/animation/animator_hash.h"
 #include "platform/core/log.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 namespace {
@@ -96,7 +96,7 @@ void AnimatorStateMachine::SetFloat(std::string_view name, float value) {
     const int index = Parameter(name, AnimatorParameterType::Float);
     if (index < 0) return;
     if (!std::isfinite(value)) {
-        Log::Error(Format(NOT_FINITE, {name, Mathf::FloatToText(value)}), context_);
+        Log::Error(Format(NOT_FINITE, {name, math::FloatToText(value)}), context_);
         return;
     }
     values_[static_cast<std::size_t>(index)].number = value;
@@ -198,7 +198,7 @@ void AnimatorStateMachine::Play(std::int32_t hash, int layer, float normalizedTi
         return;
     }
     if (!std::isfinite(normalizedTime)) {
-        Log::Error(Format(BAD_TIME, {Mathf::FloatToText(normalizedTime)}), context_);
+        Log::Error(Format(BAD_TIME, {math::FloatToText(normalizedTime)}), context_);
         return;
     }
     int state = -1;
@@ -303,7 +303,7 @@ void AnimatorStateMachine::Advance(float deltaTime) {
         return;
     }
     if (!std::isfinite(deltaTime) || deltaTime < 0.0f) {
-        Log::Error(Format(BAD_STEP, {Mathf::FloatToText(deltaTime)}), context_);
+        Log::Error(Format(BAD_STEP, {math::FloatToText(deltaTime)}), context_);
         return;
     }
     const double dt = deltaTime;

@@ -160,9 +160,9 @@ void Project::Read(ContentReport& report) {
             screen_ = std::make_pair(*w, *h);
         } else if (key == "systemLanguage") {
             const auto name = value.AsString();
-            const SystemLanguage language =
-                name ? SystemLanguageFromName(*name) : SystemLanguage::Unknown;
-            if (!name || (language == SystemLanguage::Unknown && *name != "Unknown")) {
+            const PlatformLanguage language =
+                name ? SystemLanguageFromName(*name) : PlatformLanguage::Unknown;
+            if (!name || (language == PlatformLanguage::Unknown && *name != "Unknown")) {
                 report.Add(file, value, "expected a system language name such as \"English\"");
                 continue;
             }

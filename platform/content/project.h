@@ -79,7 +79,7 @@ class Project {
     const std::vector<InputAxis>& InputAxes() const { return inputAxes_; }
     const std::optional<ShippedDataSource>& ShippedData() const { return shippedData_; }
     const std::optional<std::pair<int, int>>& ScreenSize() const { return screen_; }
-    const std::optional<SystemLanguage>& Language() const { return language_; }
+    const std::optional<PlatformLanguage>& Language() const { return language_; }
 
     // The build index of a scene given by index or name ("2", "Menu"); empty
     // when there is no such scene.
@@ -115,7 +115,7 @@ class Project {
     std::vector<InputAxis> inputAxes_;
     std::optional<ShippedDataSource> shippedData_;
     std::optional<std::pair<int, int>> screen_;
-    std::optional<SystemLanguage> language_;
+    std::optional<PlatformLanguage> language_;
 };
 
 }  // namespace platform

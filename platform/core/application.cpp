@@ -53,7 +53,7 @@ struct ApplicationState {
     std::string productName = "game";
     std::string shippedDataPath = "data";
     std::string writableDataPath = "save";
-    SystemLanguage language = SystemLanguage::English;
+    PlatformLanguage language = PlatformLanguage::English;
     bool quitRequested = false;
 };
 
@@ -64,15 +64,15 @@ ApplicationState& State() {
 
 }  // namespace
 
-std::string_view SystemLanguageName(SystemLanguage language) {
+std::string_view SystemLanguageName(PlatformLanguage language) {
     const auto index = static_cast<std::size_t>(language);
     return index < LANGUAGE_NAMES.size() ? LANGUAGE_NAMES[index] : "Unknown";
 }
 
-SystemLanguage SystemLanguageFromName(std::string_view name) {
+PlatformLanguage SystemLanguageFromName(std::string_view name) {
     for (std::size_t i = 0; i < LANGUAGE_NAMES.size(); ++i)
-        if (LANGUAGE_NAMES[i] == name) return static_cast<SystemLanguage>(i);
-    return SystemLanguage::Unknown;
+        if (LANGUAGE_NAMES[i] == name) return static_cast<PlatformLanguage>(i);
+    return PlatformLanguage::Unknown;
 }
 
 const std::string& Application::ProductName() {
@@ -93,10 +93,10 @@ const std::string& Application::WritableDataPath() {
 void Application::SetWritableDataPath(std::string path) {
     State().writableDataPath = std::move(path);
 }
-SystemLanguage Application::GetSystemLanguage() {
+PlatformLanguage Application::GetSystemLanguage() {
     return State().language;
 }
-void Application::SetSystemLanguage(SystemLanguage language) {
+void Application::SetSystemLanguage(PlatformLanguage language) {
     State().language = language;
 }
 void Application::Quit() {

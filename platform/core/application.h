@@ -7,7 +7,7 @@
 namespace platform {
 
 // The device's system language as the platform reports it.
-enum class SystemLanguage : std::uint8_t {
+enum class PlatformLanguage : std::uint8_t {
     Afrikaans,
     Arabic,
     Basque,
@@ -53,9 +53,9 @@ enum class SystemLanguage : std::uint8_t {
     Unknown
 };
 
-std::string_view SystemLanguageName(SystemLanguage language);
+std::string_view SystemLanguageName(PlatformLanguage language);
 // Unknown for a name that is not a language.
-SystemLanguage SystemLanguageFromName(std::string_view name);
+PlatformLanguage SystemLanguageFromName(std::string_view name);
 
 // Facts about the running application that a runner or a test sets: its product
 // name, where its shipped (read-only) and writable data live, the device's
@@ -70,8 +70,8 @@ class Application {
     static const std::string& WritableDataPath();
     static void SetWritableDataPath(std::string path);
 
-    static SystemLanguage GetSystemLanguage();
-    static void SetSystemLanguage(SystemLanguage language);
+    static PlatformLanguage GetSystemLanguage();
+    static void SetSystemLanguage(PlatformLanguage language);
 
     // Quitting is a request: the runner ends the run after the current frame.
     static void Quit();

@@ -39,8 +39,8 @@ std::string_view FieldKindName(FieldKind kind) {
             return "Quaternion";
         case FieldKind::Color:
             return "Color";
-        case FieldKind::Color32:
-            return "Color32";
+        case FieldKind::ColorBytes:
+            return "ColorBytes";
         case FieldKind::Rect:
             return "Rect";
         case FieldKind::LayerMask:

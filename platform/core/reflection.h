@@ -149,8 +149,8 @@ constexpr FieldKind ValueKind() {
         return FieldKind::Quaternion;
     else if constexpr (std::is_same_v<T, Color>)
         return FieldKind::Color;
-    else if constexpr (std::is_same_v<T, Color32>)
-        return FieldKind::Color32;
+    else if constexpr (std::is_same_v<T, ColorBytes>)
+        return FieldKind::ColorBytes;
     else if constexpr (std::is_same_v<T, Rect>)
         return FieldKind::Rect;
     else if constexpr (std::is_same_v<T, LayerMask>)
@@ -170,7 +170,7 @@ bool ReadValue(const JsonNode& v, Vector2& out, FieldReadContext& c);
 bool ReadValue(const JsonNode& v, Vector3& out, FieldReadContext& c);
 bool ReadValue(const JsonNode& v, Quaternion& out, FieldReadContext& c);
 bool ReadValue(const JsonNode& v, Color& out, FieldReadContext& c);
-bool ReadValue(const JsonNode& v, Color32& out, FieldReadContext& c);
+bool ReadValue(const JsonNode& v, ColorBytes& out, FieldReadContext& c);
 bool ReadValue(const JsonNode& v, Rect& out, FieldReadContext& c);
 bool ReadValue(const JsonNode& v, LayerMask& out, FieldReadContext& c);
 bool ReadInteger(const JsonNode& v, long long min, unsigned long long max, long long& out,
@@ -183,7 +183,7 @@ void WriteValue(JsonWriter& w, const Vector2& v);
 void WriteValue(JsonWriter& w, const Vector3& v);
 void WriteValue(JsonWriter& w, const Quaternion& v);
 void WriteValue(JsonWriter& w, const Color& v);
-void WriteValue(JsonWriter& w, const Color32& v);
+void WriteValue(JsonWriter& w, const ColorBytes& v);
 void WriteValue(JsonWriter& w, const Rect& v);
 void WriteValue(JsonWriter& w, const LayerMask& v);
 void WriteInteger(JsonWriter& w, long long v);

@@ -158,7 +158,7 @@ bool ReadValue(const JsonNode& v, Color& out, FieldReadContext& c) {
     return true;
 }
 
-bool ReadValue(const JsonNode& v, Color32& out, FieldReadContext& c) {
+bool ReadValue(const JsonNode& v, ColorBytes& out, FieldReadContext& c) {
     if (!v.IsArray() || v.Size() < 3 || v.Size() > 4) {
         c.Error(v, "expected a colour as an array of 3 or 4 whole numbers from 0 to 255");
         return false;
@@ -172,7 +172,7 @@ bool ReadValue(const JsonNode& v, Color32& out, FieldReadContext& c) {
         }
         channels[i] = static_cast<std::uint8_t>(*n);
     }
-    out = Color32(channels[0], channels[1], channels[2], channels[3]);
+    out = ColorBytes(channels[0], channels[1], channels[2], channels[3]);
     return true;
 }
 
@@ -271,7 +271,7 @@ void WriteValue(JsonWriter& w, const Quaternion& v) {
 void WriteValue(JsonWriter& w, const Color& v) {
     WriteFloats(w, {v.r, v.g, v.b, v.a});
 }
-void WriteValue(JsonWriter& w, const Color32& v) {
+void WriteValue(JsonWriter& w, const ColorBytes& v) {
     w.StartArray();
     for (std::uint8_t channel : {v.r, v.g, v.b, v.a})
         w.Int64(channel);

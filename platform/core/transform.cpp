@@ -50,11 +50,11 @@ void Transform::SetLocalScale(const Vector3& scale) {
 }
 
 Vector3 Transform::ComposedPosition() const {
-    return parent_->TransformPoint(localPosition_);
+    return parent_->PointToWorld(localPosition_);
 }
 
 void Transform::SetPosition(const Vector3& position) {
-    SetLocalPosition(parent_ == nullptr ? position : parent_->InverseTransformPoint(position));
+    SetLocalPosition(parent_ == nullptr ? position : parent_->PointToLocal(position));
 }
 
 Quaternion Transform::ComposedRotation() const {
@@ -72,7 +72,7 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
         localPosition_ = position;
         localRotation_ = rotation.Normalized();
     } else {
-        localPosition_ = parent_->InverseTransformPoint(position);
+        localPosition_ = parent_->PointToLocal(position);
         localRotation_ = (Quaternion::Inverse(parent_->Rotation()) * rotation).Normalized();
     }
     MarkChanged();
@@ -93,31 +93,31 @@ void Transform::SetForward(const Vector3& direction) {
     SetRotation(Quaternion::LookRotation(direction, Vector3::Up()));
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+Matrix4 Transform::LocalToWorldMatrix() const {
+    const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ == nullptr ? local : parent_->LocalToWorldMatrix() * local;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const {
+Matrix4 Transform::WorldToLocalMatrix() const {
     return LocalToWorldMatrix().Inverse();
 }
 
-Vector3 Transform::TransformPoint(const Vector3& point) const {
+Vector3 Transform::PointToWorld(const Vector3& point) const {
     return LocalToWorldMatrix().MultiplyPoint3x4(point);
 }
-Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+Vector3 Transform::PointToLocal(const Vector3& point) const {
     return WorldToLocalMatrix().MultiplyPoint3x4(point);
 }
-Vector3 Transform::TransformDirection(const Vector3& direction) const {
+Vector3 Transform::DirectionToWorld(const Vector3& direction) const {
     return Rotation() * direction;
 }
-Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+Vector3 Transform::DirectionToLocal(const Vector3& direction) const {
     return Quaternion::Inverse(Rotation()) * direction;
 }
-Vector3 Transform::TransformVector(const Vector3& vector) const {
+Vector3 Transform::VectorToWorld(const Vector3& vector) const {
     return LocalToWorldMatrix().MultiplyVector(vector);
 }
-Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+Vector3 Transform::VectorToLocal(const Vector3& vector) const {
     return WorldToLocalMatrix().MultiplyVector(vector);
 }
 
@@ -142,7 +142,7 @@ void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
     }
 }
 
-void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+void Transform::RotateAbout(const Vector3& point, const Vector3& axis, float angle) {
     const Quaternion q = Quaternion::AngleAxis(angle, axis);
     SetPosition(point + q * (Position() - point));
     SetRotation(q * Rotation());
@@ -191,7 +191,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     if (worldPositionStays) {
-        localPosition_ = parent == nullptr ? position : parent->InverseTransformPoint(position);
+        localPosition_ = parent == nullptr ? position : parent->PointToLocal(position);
         localRotation_ =
             parent == nullptr ? rotation : Quaternion::Inverse(parent->Rotation()) * rotation;
         const Vector3 parentScale = parent == nullptr ? Vector3::One() : parent->LossyScale();

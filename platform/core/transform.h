@@ -6,7 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/transform_watch.h"
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 
@@ -56,22 +56,22 @@ class Transform : public Component {
     void SetUp(const Vector3& direction);
     void SetForward(const Vector3& direction);
 
-    Matrix4x4 LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const;
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
 
     // Points use the full matrix, directions the rotation only, vectors rotation and scale.
-    Vector3 TransformPoint(const Vector3& point) const;
-    Vector3 InverseTransformPoint(const Vector3& point) const;
-    Vector3 TransformDirection(const Vector3& direction) const;
-    Vector3 InverseTransformDirection(const Vector3& direction) const;
-    Vector3 TransformVector(const Vector3& vector) const;
-    Vector3 InverseTransformVector(const Vector3& vector) const;
+    Vector3 PointToWorld(const Vector3& point) const;
+    Vector3 PointToLocal(const Vector3& point) const;
+    Vector3 DirectionToWorld(const Vector3& direction) const;
+    Vector3 DirectionToLocal(const Vector3& direction) const;
+    Vector3 VectorToWorld(const Vector3& vector) const;
+    Vector3 VectorToLocal(const Vector3& vector) const;
 
     // ---- movement ----
     void Translate(const Vector3& translation, Space relativeTo = Space::Self);
     void Rotate(const Vector3& eulerAngles, Space relativeTo = Space::Self);
     void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
-    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void RotateAbout(const Vector3& point, const Vector3& axis, float angle);
     // Nothing changes when the target is the position itself.
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
     void LookAt(const Transform& target, const Vector3& worldUp = Vector3::Up());

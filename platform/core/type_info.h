@@ -63,7 +63,7 @@ enum class FieldKind : std::uint8_t {
     Vector4,
     Quaternion,
     Color,
-    Color32,
+    ColorBytes,
     Rect,
     LayerMask,
     Array,

@@ -173,7 +173,7 @@ void World::Destroy(Object* object, float delay) {
         {time_.TimeSinceStartExact() + static_cast<double>(delay), object->Id()});
 }
 
-void World::DestroyImmediate(Object* object) {
+void World::DestroyNow(Object* object) {
     if (object == nullptr || !Object::IsAlive(object->Id())) return;
     DestroyObject(*object);
 }
@@ -272,12 +272,12 @@ Entity& World::CreateTemplate(std::string name) {
     return e;
 }
 
-Entity& World::Instantiate(const Entity& original, Transform* parent) {
+Entity& World::Copy(const Entity& original, Transform* parent) {
     return InstantiateImpl(original, nullptr, nullptr, parent);
 }
 
-Entity& World::Instantiate(const Entity& original, const Vector3& position,
-                           const Quaternion& rotation, Transform* parent) {
+Entity& World::Copy(const Entity& original, const Vector3& position, const Quaternion& rotation,
+                    Transform* parent) {
     return InstantiateImpl(original, &position, &rotation, parent);
 }
 
@@ -523,7 +523,7 @@ void World::LoadScene(int buildIndex) {
         requestedLoad_ = buildIndex;  // the last request of a frame wins
     } else {
         // The old scene's objects are gone at once; their memory is freed at the
-        // end of the next frame, as after DestroyImmediate, so that a caller whose
+        // end of the next frame, as after DestroyNow, so that a caller whose
         // stack still holds one (a button's click listener) never touches freed memory.
         PerformSceneLoad(buildIndex);
     }

@@ -99,11 +99,11 @@ class World {
     void Destroy(Object& object, float delay = 0.0f) { Destroy(&object, delay); }
     // Immediate: hooks run and references die now; memory is released at the end
     // of the frame, so a hook may destroy its own component or entity.
-    void DestroyImmediate(Object* object);
-    void DestroyImmediate(Object& object) { DestroyImmediate(&object); }
+    void DestroyNow(Object* object);
+    void DestroyNow(Object& object) { DestroyNow(&object); }
 
     // A template entity: never active, never found, never run, kept across scene
-    // loads; copies of it are made with Instantiate. Children are parented to it
+    // loads; copies of it are made with Copy. Children are parented to it
     // with SetParent as usual.
     Entity& CreateTemplate(std::string name = "Template");
     template <class Kind>
@@ -117,18 +117,18 @@ class World {
     // template's local values unless a position and rotation are given, bears the
     // template's name, and every reference that pointed inside the template points
     // to the copy's counterpart. Hooks of the copy run once the whole copy exists.
-    Entity& Instantiate(const Entity& original, Transform* parent = nullptr);
-    Entity& Instantiate(const Entity& original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent = nullptr);
+    Entity& Copy(const Entity& original, Transform* parent = nullptr);
+    Entity& Copy(const Entity& original, const Vector3& position, const Quaternion& rotation,
+                 Transform* parent = nullptr);
     template <class T>
-    T& Instantiate(const T& originalComponent, const Vector3& position, const Quaternion& rotation);
+    T& Copy(const T& originalComponent, const Vector3& position, const Quaternion& rotation);
 
     // Active entities only (a disabled component on an active entity is found),
     // in creation order.
     template <class T>
-    std::vector<T*> FindObjectsOfType() const;
+    std::vector<T*> FindAll() const;
     template <class T>
-    T* FindObjectOfType() const;
+    T* FindFirst() const;
     Entity* FindWithTag(std::string_view tag) const;
     std::vector<Entity*> FindEntitiesWithTag(std::string_view tag) const;
     // An active entity by name, or by a "root/child" path.

@@ -68,7 +68,7 @@ T& World::GetService() {
 }
 
 template <class T>
-std::vector<T*> World::FindObjectsOfType() const {
+std::vector<T*> World::FindAll() const {
     std::vector<T*> out;
     for (const auto& e : entities_) {
         if (e->destroying_ || !e->activeInHierarchy_) continue;
@@ -79,7 +79,7 @@ std::vector<T*> World::FindObjectsOfType() const {
 }
 
 template <class T>
-T* World::FindObjectOfType() const {
+T* World::FindFirst() const {
     for (const auto& e : entities_) {
         if (e->destroying_ || !e->activeInHierarchy_) continue;
         if (T* match = e->GetComponent<T>()) return match;
@@ -88,9 +88,8 @@ T* World::FindObjectOfType() const {
 }
 
 template <class T>
-T& World::Instantiate(const T& originalComponent, const Vector3& position,
-                      const Quaternion& rotation) {
-    Entity& copy = Instantiate(originalComponent.GetEntity(), position, rotation);
+T& World::Copy(const T& originalComponent, const Vector3& position, const Quaternion& rotation) {
+    Entity& copy = Copy(originalComponent.GetEntity(), position, rotation);
     // The counterpart is the component at the same index on the copied entity.
     const Entity& source = originalComponent.GetEntity();
     for (std::size_t i = 0; i < source.ComponentCount(); ++i)

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "platform/input/detail/input_faults.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 namespace {
@@ -77,7 +77,7 @@ std::string InputEvent::ToString() const {
         case InputEventType::TouchCancel:
             return text + fingerText + " canceled" + At(position);
         case InputEventType::Axis:
-            return text + "axis " + axis + " = " + Mathf::FloatToText(value);
+            return text + "axis " + axis + " = " + math::FloatToText(value);
     }
     return text;
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 namespace {
@@ -241,7 +241,7 @@ float InputSystem::GetAxis(std::string_view name) const {
     float keys = 0.0f;
     if (AnyHeld(axis->positive)) keys += 1.0f;
     if (AnyHeld(axis->negative)) keys -= 1.0f;
-    return Mathf::Clamp(axis->value + keys, -1.0f, 1.0f);
+    return math::Clamp(axis->value + keys, -1.0f, 1.0f);
 }
 
 const InputSystem::AxisState* InputSystem::FindAxis(std::string_view name) const {

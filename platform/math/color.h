@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 
-struct Color32;
+struct ColorBytes;
 
 // An RGBA colour with float channels, nominally in [0, 1] (values outside are
-// kept; only the conversion to Color32 clamps). Equality is approximate, by
+// kept; only the conversion to ColorBytes clamps). Equality is approximate, by
 // the vector rule: squared distance of the four channels below 9.9999994e-11.
 struct Color {
     float r = 0.0f;
@@ -23,7 +23,7 @@ struct Color {
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
     // Each channel divided by 255.
-    constexpr explicit Color(const Color32& c);
+    constexpr explicit Color(const ColorBytes& c);
 
     static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
     static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
@@ -60,38 +60,38 @@ struct Color {
                 x.a + (y.a - x.a) * t};
     }
     static constexpr Color Lerp(const Color& x, const Color& y, float t) {
-        return LerpUnclamped(x, y, Mathf::Clamp01(t));
+        return LerpUnclamped(x, y, math::Clamp01(t));
     }
 
     // Luma with the weights 0.299, 0.587, 0.114.
     constexpr float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
-    constexpr float MaxColorComponent() const { return Mathf::Max(Mathf::Max(r, g), b); }
+    constexpr float MaxColorComponent() const { return math::Max(math::Max(r, g), b); }
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 
     std::string ToString() const;
 };
 
 // An RGBA colour with 8-bit channels.
-struct Color32 {
+struct ColorBytes {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
     std::uint8_t a = 0;
 
-    constexpr Color32() = default;
-    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+    constexpr ColorBytes() = default;
+    constexpr ColorBytes(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
         : r(r_), g(g_), b(b_), a(a_) {}
     // Each channel clamped to [0, 1], times 255, rounded to the nearest whole
     // number with ties to even (0.5 scales to 127.5 and gives 128); NaN
     // gives 0.
-    explicit Color32(const Color& c);
+    explicit ColorBytes(const Color& c);
 
-    friend constexpr bool operator==(const Color32&, const Color32&) = default;
+    friend constexpr bool operator==(const ColorBytes&, const ColorBytes&) = default;
 
     std::string ToString() const;
 };
 
-constexpr Color::Color(const Color32& c)
+constexpr Color::Color(const ColorBytes& c)
     : r(static_cast<float>(c.r) / 255.0f),
       g(static_cast<float>(c.g) / 255.0f),
       b(static_cast<float>(c.b) / 255.0f),
@@ -141,6 +141,6 @@ constexpr bool operator!=(const Color& x, const Color& y) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Color& c);
-std::ostream& operator<<(std::ostream& out, const Color32& c);
+std::ostream& operator<<(std::ostream& out, const ColorBytes& c);
 
 }  // namespace platform

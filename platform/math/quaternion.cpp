@@ -201,11 +201,11 @@ Quaternion Quaternion::Normalized() const {
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     const float d = std::min(std::abs(Dot(a, b)), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::RAD2DEG;
+    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * math::RAD2DEG;
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
-    return NormalisedLinear(a, b, Mathf::Clamp01(t));
+    return NormalisedLinear(a, b, math::Clamp01(t));
 }
 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
@@ -213,7 +213,7 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
-    return Spherical(a, b, Mathf::Clamp01(t));
+    return Spherical(a, b, math::Clamp01(t));
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {

@@ -6,13 +6,13 @@ namespace platform {
 
 std::string Rect::ToString() const {
     std::string out = "(x:";
-    out += Mathf::FloatToText(x);
+    out += math::FloatToText(x);
     out += ", y:";
-    out += Mathf::FloatToText(y);
+    out += math::FloatToText(y);
     out += ", width:";
-    out += Mathf::FloatToText(width);
+    out += math::FloatToText(width);
     out += ", height:";
-    out += Mathf::FloatToText(height);
+    out += math::FloatToText(height);
     out += ')';
     return out;
 }

@@ -107,11 +107,11 @@ struct Rect {
 
     // The point at normalised coordinates (0..1 across, clamped) inside the rectangle.
     constexpr Vector2 NormalizedToPoint(const Vector2& coordinates) const {
-        return {Mathf::Lerp(x, XMax(), coordinates.x), Mathf::Lerp(y, YMax(), coordinates.y)};
+        return {math::Lerp(x, XMax(), coordinates.x), math::Lerp(y, YMax(), coordinates.y)};
     }
     // The normalised coordinates (clamped to 0..1) of a point.
     constexpr Vector2 PointToNormalized(const Vector2& point) const {
-        return {Mathf::InverseLerp(x, XMax(), point.x), Mathf::InverseLerp(y, YMax(), point.y)};
+        return {math::InverseLerp(x, XMax(), point.x), math::InverseLerp(y, YMax(), point.y)};
     }
 
     friend constexpr bool operator==(const Rect&, const Rect&) = default;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 
@@ -28,9 +28,9 @@ struct Vector2 {
     static constexpr Vector2 Down() { return {0.0f, -1.0f}; }
     static constexpr Vector2 Left() { return {-1.0f, 0.0f}; }
     static constexpr Vector2 Right() { return {1.0f, 0.0f}; }
-    static constexpr Vector2 PositiveInfinity() { return {Mathf::INFINITY_F, Mathf::INFINITY_F}; }
+    static constexpr Vector2 PositiveInfinity() { return {math::INFINITY_F, math::INFINITY_F}; }
     static constexpr Vector2 NegativeInfinity() {
-        return {Mathf::NEGATIVE_INFINITY_F, Mathf::NEGATIVE_INFINITY_F};
+        return {math::NEGATIVE_INFINITY_F, math::NEGATIVE_INFINITY_F};
     }
 
     // Index 0 is x, 1 is y; any other index throws std::out_of_range.
@@ -80,7 +80,7 @@ struct Vector2 {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
     static constexpr Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, math::Clamp01(t));
     }
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistance);
     // Unsigned angle in degrees, in [0, 180]; 0 when either vector is (nearly) zero.
@@ -96,10 +96,10 @@ struct Vector2 {
         return {a.x * b.x, a.y * b.y};
     }
     static constexpr Vector2 Min(const Vector2& a, const Vector2& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+        return {math::Min(a.x, b.x), math::Min(a.y, b.y)};
     }
     static constexpr Vector2 Max(const Vector2& a, const Vector2& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+        return {math::Max(a.x, b.x), math::Max(a.y, b.y)};
     }
     static Vector2 ClampMagnitude(const Vector2& v, float maxLength);
 
@@ -162,12 +162,12 @@ inline Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& targe
 inline float Vector2::Angle(const Vector2& from, const Vector2& to) {
     const float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;
-    const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(cosine) * Mathf::RAD2DEG;
+    const float cosine = math::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
+    return std::acos(cosine) * math::RAD2DEG;
 }
 
 inline float Vector2::SignedAngle(const Vector2& from, const Vector2& to) {
-    return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
+    return Angle(from, to) * math::Sign(from.x * to.y - from.y * to.x);
 }
 
 inline Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/vector2.h"
 
 namespace platform {
@@ -30,10 +30,10 @@ struct Vector3 {
     static constexpr Vector3 Forward() { return {0.0f, 0.0f, 1.0f}; }
     static constexpr Vector3 Back() { return {0.0f, 0.0f, -1.0f}; }
     static constexpr Vector3 PositiveInfinity() {
-        return {Mathf::INFINITY_F, Mathf::INFINITY_F, Mathf::INFINITY_F};
+        return {math::INFINITY_F, math::INFINITY_F, math::INFINITY_F};
     }
     static constexpr Vector3 NegativeInfinity() {
-        return {Mathf::NEGATIVE_INFINITY_F, Mathf::NEGATIVE_INFINITY_F, Mathf::NEGATIVE_INFINITY_F};
+        return {math::NEGATIVE_INFINITY_F, math::NEGATIVE_INFINITY_F, math::NEGATIVE_INFINITY_F};
     }
 
     // Index 0 is x, 1 is y, 2 is z; any other index throws std::out_of_range.
@@ -96,7 +96,7 @@ struct Vector3 {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
     static constexpr Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, math::Clamp01(t));
     }
     // Moves current towards target by at most maxDistance, never past it.
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
@@ -109,7 +109,7 @@ struct Vector3 {
     // Component of v along onNormal; zero for a zero normal.
     static constexpr Vector3 Project(const Vector3& v, const Vector3& onNormal) {
         const float sqrLength = Dot(onNormal, onNormal);
-        if (sqrLength < Mathf::EPSILON) return Zero();
+        if (sqrLength < math::EPSILON) return Zero();
         const float factor = Dot(v, onNormal) / sqrLength;
         return {onNormal.x * factor, onNormal.y * factor, onNormal.z * factor};
     }
@@ -126,10 +126,10 @@ struct Vector3 {
         return {a.x * b.x, a.y * b.y, a.z * b.z};
     }
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+        return {math::Min(a.x, b.x), math::Min(a.y, b.y), math::Min(a.z, b.z)};
     }
     static constexpr Vector3 Max(const Vector3& a, const Vector3& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+        return {math::Max(a.x, b.x), math::Max(a.y, b.y), math::Max(a.z, b.z)};
     }
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
 
@@ -188,12 +188,12 @@ inline Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& targe
 inline float Vector3::Angle(const Vector3& from, const Vector3& to) {
     const float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;
-    const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(cosine) * Mathf::RAD2DEG;
+    const float cosine = math::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
+    return std::acos(cosine) * math::RAD2DEG;
 }
 
 inline float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
-    return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
+    return Angle(from, to) * math::Sign(Dot(axis, Cross(from, to)));
 }
 
 inline Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {

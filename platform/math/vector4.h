@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/vector3.h"
 
 namespace platform {
@@ -88,7 +88,7 @@ struct Vector4 {
                 a.w + (b.w - a.w) * t};
     }
     static constexpr Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, math::Clamp01(t));
     }
     static constexpr Vector4 Scale(const Vector4& a, const Vector4& b) {
         return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};

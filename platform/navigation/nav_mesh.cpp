@@ -125,7 +125,7 @@ bool NavMesh::Build() {
     due_ = false;
     std::vector<NavMeshSource> sources = sources_;
     std::vector<const Object*> owners(sources.size(), nullptr);
-    for (NavMeshGeometry* geometry : world_->FindObjectsOfType<NavMeshGeometry>()) {
+    for (NavMeshGeometry* geometry : world_->FindAll<NavMeshGeometry>()) {
         if (!geometry->Enabled()) continue;
         std::optional<NavMeshSource> source = geometry->ToSource();
         if (!source) continue;
@@ -193,12 +193,12 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(const Vector3& point, float ma
     // search.
     if (std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)}) > MAX_QUERY_REACH) {
         Log::Error("NavMesh.SamplePosition: the point lies more than " +
-                   Mathf::FloatToText(MAX_QUERY_REACH) + " units out; nothing is found.");
+                   math::FloatToText(MAX_QUERY_REACH) + " units out; nothing is found.");
         return std::nullopt;
     }
     if (!(std::isfinite(maxDistance) && maxDistance >= 0.0f)) {
         Log::Error("NavMesh.SamplePosition: maxDistance must be finite and 0 or more (got " +
-                   Mathf::FloatToText(maxDistance) + "); nothing is found.");
+                   math::FloatToText(maxDistance) + "); nothing is found.");
         return std::nullopt;
     }
     detail::NavMeshData* data = Current();

@@ -17,7 +17,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/type_info.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/quaternion.h"
 #include "platform/navigation/detail/nav_mesh_agent_state.h"
 #include "platform/navigation/detail/nav_mesh_data.h"
@@ -269,7 +269,7 @@ void NavMeshAgent::Step(float deltaTime) {
     if (!(std::isfinite(speed) && speed >= 0.0f)) {
         if (!state.reportedSpeed) {
             Log::Error("NavMeshAgent: speed must be finite and 0 or more (got " +
-                           Mathf::FloatToText(speed) + "); the agent stands still.",
+                           math::FloatToText(speed) + "); the agent stands still.",
                        this);
         }
         state.reportedSpeed = true;
@@ -281,7 +281,7 @@ void NavMeshAgent::Step(float deltaTime) {
     if (!(std::isfinite(stopAt) && stopAt >= 0.0f)) {
         if (!state.reportedStopping) {
             Log::Error("NavMeshAgent: stoppingDistance must be finite and 0 or more (got " +
-                           Mathf::FloatToText(stoppingDistance) + "); 0 is used.",
+                           math::FloatToText(stoppingDistance) + "); 0 is used.",
                        this);
         }
         state.reportedStopping = true;

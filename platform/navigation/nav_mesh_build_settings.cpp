@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 namespace {
@@ -19,7 +19,7 @@ std::string Complaint(const char* name, const char* rule, float value) {
     text += " must be ";
     text += rule;
     text += " (got ";
-    text += Mathf::FloatToText(value);
+    text += math::FloatToText(value);
     text += ")";
     return text;
 }
@@ -59,8 +59,8 @@ std::string NavMeshBuildSettings::Problem() const {
                MAX_AREA_CELLS}}) {
         if (r.value / r.cell > r.maxCells) {
             return std::string("NavMeshBuildSettings: ") + r.name + " must be at most " +
-                   Mathf::FloatToText(r.maxCells) + " times " + r.cellName + " (got " +
-                   Mathf::FloatToText(r.value) + ")";
+                   math::FloatToText(r.maxCells) + " times " + r.cellName + " (got " +
+                   math::FloatToText(r.value) + ")";
         }
     }
     if (tileSize < 16 || tileSize > 1024) {

@@ -17,7 +17,7 @@ void NavMeshGeometry::Describe(TypeBuilder& t) {
 }
 
 std::optional<NavMeshSource> NavMeshGeometry::ToSource() const {
-    const Matrix4x4 localToWorld = GetTransform().LocalToWorldMatrix();
+    const Matrix4 localToWorld = GetTransform().LocalToWorldMatrix();
     if (!fromCollider) return NavMeshSource::Box(center, size, kind, localToWorld);
     if (const BoxCollider* box = GetComponent<BoxCollider>())
         return NavMeshSource::Box(box->center, box->size, kind, localToWorld);

@@ -12,7 +12,7 @@ bool IsFinite(const Vector3& v) {
 }  // namespace
 
 NavMeshSource NavMeshSource::Box(const Vector3& center, const Vector3& size, NavMeshSourceKind kind,
-                                 const Matrix4x4& localToWorld) {
+                                 const Matrix4& localToWorld) {
     NavMeshSource source;
     source.shape = Shape::Box;
     source.kind = kind;
@@ -23,7 +23,7 @@ NavMeshSource NavMeshSource::Box(const Vector3& center, const Vector3& size, Nav
 }
 
 NavMeshSource NavMeshSource::Mesh(std::vector<Vector3> vertices, std::vector<int> triangles,
-                                  NavMeshSourceKind kind, const Matrix4x4& localToWorld) {
+                                  NavMeshSourceKind kind, const Matrix4& localToWorld) {
     NavMeshSource source;
     source.shape = Shape::Mesh;
     source.kind = kind;

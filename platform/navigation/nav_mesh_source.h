@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/vector3.h"
 
 namespace platform {
@@ -40,7 +40,7 @@ struct NavMeshSource {
 
     Shape shape = Shape::Box;
     NavMeshSourceKind kind = NavMeshSourceKind::Walkable;
-    Matrix4x4 localToWorld;
+    Matrix4 localToWorld;
     // Box: a box of `size` centred on `center`. A zero height makes a flat
     // plate, the usual ground.
     Vector3 center{0.0f, 0.0f, 0.0f};
@@ -53,10 +53,10 @@ struct NavMeshSource {
 
     static NavMeshSource Box(const Vector3& center, const Vector3& size,
                              NavMeshSourceKind kind = NavMeshSourceKind::Walkable,
-                             const Matrix4x4& localToWorld = Matrix4x4::Identity());
+                             const Matrix4& localToWorld = Matrix4::Identity());
     static NavMeshSource Mesh(std::vector<Vector3> vertices, std::vector<int> triangles,
                               NavMeshSourceKind kind = NavMeshSourceKind::Walkable,
-                              const Matrix4x4& localToWorld = Matrix4x4::Identity());
+                              const Matrix4& localToWorld = Matrix4::Identity());
 
     // The box's eight corners in world space: bit 0 of the index picks +x,
     // bit 1 +y, bit 2 +z.

@@ -5,7 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/bullet/bullet_world.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/rigid_body.h"
 
 namespace platform {
 
@@ -24,8 +24,8 @@ void Collider::SetCenter(const Vector3& value) {
     MarkChanged();
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
-    Rigidbody* body = GetEntity().GetComponent<Rigidbody>();
+RigidBody* Collider::AttachedRigidbody() const {
+    RigidBody* body = GetEntity().GetComponent<RigidBody>();
     return body != nullptr && body->IsActiveAndEnabled() ? body : nullptr;
 }
 

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class Rigidbody;
+class RigidBody;
 class TypeBuilder;
 namespace detail {
 class BulletWorld;
@@ -20,7 +20,7 @@ enum class ColliderShape : std::uint8_t { Sphere, Box };
 // (position, rotation, scale). A collider takes part in physics while it is
 // enabled on an active entity.
 //
-// A collider on an entity with an enabled Rigidbody moves with that body;
+// A collider on an entity with an enabled RigidBody moves with that body;
 // without one it stays where its transform puts it. The colliders of one entity
 // never notify each other.
 //
@@ -42,8 +42,8 @@ class Collider : public Component {
     void SetIsTrigger(bool value);
     void SetCenter(const Vector3& value);
 
-    // The enabled Rigidbody on this collider's entity, or null.
-    Rigidbody* AttachedRigidbody() const;
+    // The enabled RigidBody on this collider's entity, or null.
+    RigidBody* AttachedRigidbody() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -5,7 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/box2d/box2d_world.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/rigid_body_2d.h"
 
 namespace platform {
 
@@ -24,8 +24,8 @@ void Collider2D::SetIsTrigger(bool value) {
     MarkChanged();
 }
 
-Rigidbody2D* Collider2D::AttachedRigidbody() const {
-    for (Rigidbody2D* body : GetEntity().GetComponents<Rigidbody2D>())
+RigidBody2D* Collider2D::AttachedRigidbody() const {
+    for (RigidBody2D* body : GetEntity().GetComponents<RigidBody2D>())
         if (body->IsActiveAndEnabled()) return body;
     return nullptr;
 }

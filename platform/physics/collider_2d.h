@@ -5,7 +5,7 @@
 
 namespace platform {
 
-class Rigidbody2D;
+class RigidBody2D;
 class TypeBuilder;
 namespace detail {
 struct Collider2DProxy;
@@ -18,7 +18,7 @@ enum class ColliderShape2D : std::uint8_t { Circle, Box };
 // entity's transform (position x-y, rotation about z, scale). A collider takes
 // part in physics while it is enabled on an active entity.
 //
-// A collider on an entity with a Rigidbody2D moves with that body; without one
+// A collider on an entity with a RigidBody2D moves with that body; without one
 // it stays where its transform puts it. The colliders of one entity never
 // notify each other.
 //
@@ -42,8 +42,8 @@ class Collider2D : public Component {
     void SetOffset(const Vector2& value);
     void SetIsTrigger(bool value);
 
-    // The Rigidbody2D this collider moves with (the one on its entity), or null.
-    Rigidbody2D* AttachedRigidbody() const;
+    // The RigidBody2D this collider moves with (the one on its entity), or null.
+    RigidBody2D* AttachedRigidbody() const;
 
     void OnEnable() override;
     void OnDisable() override;

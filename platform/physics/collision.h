@@ -9,7 +9,7 @@
 namespace platform {
 
 class Collider;
-class Rigidbody;
+class RigidBody;
 class Transform;
 
 struct ContactPoint {
@@ -26,7 +26,7 @@ struct Collision {
     Ref<Collider> collider;     // the other collider
     Ref<Collider> ownCollider;  // the receiving collider
     Ref<Transform> transform;   // the other collider's transform
-    Ref<Rigidbody> rigidbody;   // the other collider's rigid body; none without one
+    Ref<RigidBody> rigidbody;   // the other collider's rigid body; none without one
     std::vector<ContactPoint> contacts;
     // The other side's velocity minus the receiving side's, as they met.
     Vector3 relativeVelocity;

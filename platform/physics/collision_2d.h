@@ -8,7 +8,7 @@
 namespace platform {
 
 class Collider2D;
-class Rigidbody2D;
+class RigidBody2D;
 class Transform;
 
 struct ContactPoint2D {
@@ -25,7 +25,7 @@ struct Collision2D {
     Ref<Collider2D> collider;     // the other collider
     Ref<Collider2D> ownCollider;  // the receiving collider
     Ref<Transform> transform;     // the other collider's transform
-    Ref<Rigidbody2D> rigidbody;   // the other collider's rigid body; none without one
+    Ref<RigidBody2D> rigidbody;   // the other collider's rigid body; none without one
     std::vector<ContactPoint2D> contacts;
     // The other side's velocity minus the receiving side's, as they met.
     Vector2 relativeVelocity;

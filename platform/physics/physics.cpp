@@ -18,7 +18,7 @@ constexpr const char* GRAVITY_ERROR = "Physics gravity must be finite; the value
 
 }  // namespace
 
-Rigidbody* RaycastHit::GetRigidbody() const {
+RigidBody* RayHit::GetRigidbody() const {
     return collider != nullptr ? collider->AttachedRigidbody() : nullptr;
 }
 
@@ -26,7 +26,7 @@ Physics::Physics(World& world) : impl_(std::make_unique<detail::BulletWorld>(wor
 
 Physics::~Physics() = default;
 
-RaycastHit Physics::Raycast(const RaycastQuery& query) {
+RayHit Physics::Raycast(const RaycastQuery& query) {
     impl_->Sync(false);
     return impl_->Raycast(query);
 }

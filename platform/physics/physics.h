@@ -6,13 +6,13 @@
 
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/vector3.h"
 
 namespace platform {
 
 class Collider;
-class Rigidbody;
+class RigidBody;
 class Transform;
 namespace detail {
 class BulletWorld;
@@ -24,13 +24,13 @@ class BulletWorld;
 struct RaycastQuery {
     Vector3 origin;
     Vector3 direction;
-    float maxDistance = Mathf::INFINITY_F;
+    float maxDistance = math::INFINITY_F;
     LayerMask layerMask = LayerMask::Everything();
 };
 
 // The first thing a ray met. Pointers stay valid until the end of the frame;
 // keep a Ref to hold on longer.
-struct RaycastHit {
+struct RayHit {
     Vector3 point;
     // Unit length, facing the ray's origin side of the surface.
     Vector3 normal;
@@ -39,7 +39,7 @@ struct RaycastHit {
     Transform* transform = nullptr;
 
     // The hit collider's rigid body, or null.
-    Rigidbody* GetRigidbody() const;
+    RigidBody* GetRigidbody() const;
 
     explicit operator bool() const { return collider != nullptr; }
 };
@@ -77,10 +77,10 @@ class Physics final : public WorldSystem {
     static Physics& Of(World& world) { return world.GetService<Physics>(); }
 
     // ---- queries ----
-    RaycastHit Raycast(const RaycastQuery& query);
-    RaycastHit Raycast(const Vector3& origin, const Vector3& direction,
-                       float maxDistance = Mathf::INFINITY_F,
-                       LayerMask layerMask = LayerMask::Everything()) {
+    RayHit Raycast(const RaycastQuery& query);
+    RayHit Raycast(const Vector3& origin, const Vector3& direction,
+                   float maxDistance = math::INFINITY_F,
+                   LayerMask layerMask = LayerMask::Everything()) {
         return Raycast(RaycastQuery{origin, direction, maxDistance, layerMask});
     }
     // Every collider that overlaps the sphere (touching counts), by InstanceId.
@@ -118,7 +118,7 @@ class Physics final : public WorldSystem {
 
   private:
     friend class Collider;
-    friend class Rigidbody;
+    friend class RigidBody;
 
     std::unique_ptr<detail::BulletWorld> impl_;
 };

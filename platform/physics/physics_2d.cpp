@@ -8,7 +8,7 @@ Physics2D::Physics2D(World& world) : impl_(std::make_unique<detail::Box2DWorld>(
 
 Physics2D::~Physics2D() = default;
 
-RaycastHit2D Physics2D::Raycast(const Raycast2DQuery& query) {
+RayHit2D Physics2D::Raycast(const Raycast2DQuery& query) {
     return impl_->Raycast(query);
 }
 
@@ -18,13 +18,14 @@ Collider2D* Physics2D::OverlapCircle(const Circle2DQuery& query) {
     return lowest;
 }
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(const Circle2DQuery& query) {
+std::vector<Collider2D*> Physics2D::OverlapCircleEvery(const Circle2DQuery& query) {
     std::vector<Collider2D*> out;
     impl_->OverlapCircle(query, &out, nullptr);
     return out;
 }
 
-std::size_t Physics2D::OverlapCircleAll(const Circle2DQuery& query, std::vector<Collider2D*>& out) {
+std::size_t Physics2D::OverlapCircleEvery(const Circle2DQuery& query,
+                                          std::vector<Collider2D*>& out) {
     return impl_->OverlapCircle(query, &out, nullptr);
 }
 

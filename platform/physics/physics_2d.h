@@ -8,13 +8,13 @@
 #include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/vector2.h"
 
 namespace platform {
 
 class Collider2D;
-class Rigidbody2D;
+class RigidBody2D;
 class Transform;
 namespace detail {
 class Box2DWorld;
@@ -26,7 +26,7 @@ class Box2DWorld;
 struct Raycast2DQuery {
     Vector2 origin;
     Vector2 direction;
-    float distance = Mathf::INFINITY_F;
+    float distance = math::INFINITY_F;
     LayerMask layerMask = LayerMask::Everything();
 };
 
@@ -34,7 +34,7 @@ struct Raycast2DQuery {
 // collider at distance 0, with the point at the origin and the normal against
 // the ray (minus its direction). A hit may be kept: it tests false, and its
 // references are dead, once the collider is destroyed.
-struct RaycastHit2D {
+struct RayHit2D {
     Vector2 point;
     Vector2 normal;
     float distance = 0.0f;
@@ -77,10 +77,10 @@ class Physics2D final : public WorldSystem {
     static Physics2D& Of(World& world) { return world.GetService<Physics2D>(); }
 
     // ---- queries ----
-    RaycastHit2D Raycast(const Raycast2DQuery& query);
-    RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction,
-                         float distance = Mathf::INFINITY_F,
-                         LayerMask layerMask = LayerMask::Everything()) {
+    RayHit2D Raycast(const Raycast2DQuery& query);
+    RayHit2D Raycast(const Vector2& origin, const Vector2& direction,
+                     float distance = math::INFINITY_F,
+                     LayerMask layerMask = LayerMask::Everything()) {
         return Raycast(Raycast2DQuery{origin, direction, distance, layerMask});
     }
     // The overlapping collider with the lowest InstanceId, or null. Overlap
@@ -93,12 +93,12 @@ class Physics2D final : public WorldSystem {
     }
     // Every overlapping collider, by InstanceId. The second form reuses `out`
     // (cleared first) and returns the count.
-    std::vector<Collider2D*> OverlapCircleAll(const Circle2DQuery& query);
-    std::vector<Collider2D*> OverlapCircleAll(const Vector2& center, float radius,
-                                              LayerMask layerMask = LayerMask::Everything()) {
-        return OverlapCircleAll(Circle2DQuery{center, radius, layerMask});
+    std::vector<Collider2D*> OverlapCircleEvery(const Circle2DQuery& query);
+    std::vector<Collider2D*> OverlapCircleEvery(const Vector2& center, float radius,
+                                                LayerMask layerMask = LayerMask::Everything()) {
+        return OverlapCircleEvery(Circle2DQuery{center, radius, layerMask});
     }
-    std::size_t OverlapCircleAll(const Circle2DQuery& query, std::vector<Collider2D*>& out);
+    std::size_t OverlapCircleEvery(const Circle2DQuery& query, std::vector<Collider2D*>& out);
 
     // ---- settings ----
     // World units per second squared; (0, -9.81) by default.
@@ -121,7 +121,7 @@ class Physics2D final : public WorldSystem {
 
   private:
     friend class Collider2D;
-    friend class Rigidbody2D;
+    friend class RigidBody2D;
 
     std::unique_ptr<detail::Box2DWorld> impl_;
 };

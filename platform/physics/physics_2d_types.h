@@ -3,7 +3,7 @@
 namespace platform {
 
 // Registers the 2D physics component types (CircleCollider2D, BoxCollider2D,
-// Rigidbody2D), so that content can create and read them by class name. Safe to
+// RigidBody2D), so that content can create and read them by class name. Safe to
 // call more than once.
 void RegisterPhysics2DTypes();
 

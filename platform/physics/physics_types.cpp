@@ -2,7 +2,7 @@
 
 #include "platform/core/reflection.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 
 namespace platform {
@@ -10,7 +10,7 @@ namespace platform {
 void RegisterPhysicsTypes() {
     TypeRegistry::Register<SphereCollider>();
     TypeRegistry::Register<BoxCollider>();
-    TypeRegistry::Register<Rigidbody>();
+    TypeRegistry::Register<RigidBody>();
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 namespace platform {
 
 // Registers the 3D physics component types (SphereCollider, BoxCollider,
-// Rigidbody), so that content can create and read them by class name. Safe to
+// RigidBody), so that content can create and read them by class name. Safe to
 // call more than once.
 void RegisterPhysicsTypes();
 

@@ -17,10 +17,10 @@ namespace {
 
 void DrawColliders2D(World& world, PictureCanvas& canvas, bool triggers, const Color& color) {
     const Color fill = color.WithAlpha(style::COLLIDER_FILL_ALPHA);
-    for (const Collider2D* c : world.FindObjectsOfType<Collider2D>()) {
+    for (const Collider2D* c : world.FindAll<Collider2D>()) {
         if (!c->IsActiveAndEnabled() || c->isTrigger != triggers) continue;
         const Transform& t = c->GetEntity().GetTransform();
-        const Matrix4x4 m = t.LocalToWorldMatrix();
+        const Matrix4 m = t.LocalToWorldMatrix();
         const Vector3 offset(c->offset.x, c->offset.y, 0.0f);
         if (const auto* circle = dynamic_cast<const CircleCollider2D*>(c)) {
             if (!(circle->radius > 0.0f)) continue;

@@ -17,9 +17,9 @@ namespace {
 
 void DrawColliders(World& world, PictureCanvas& canvas, bool triggers, const Color& color) {
     const Color fill = color.WithAlpha(style::COLLIDER_FILL_ALPHA);
-    for (const Collider* c : world.FindObjectsOfType<Collider>()) {
+    for (const Collider* c : world.FindAll<Collider>()) {
         if (!c->IsActiveAndEnabled() || c->isTrigger != triggers) continue;
-        const Matrix4x4 m = c->GetEntity().GetTransform().LocalToWorldMatrix();
+        const Matrix4 m = c->GetEntity().GetTransform().LocalToWorldMatrix();
         if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
             if (!(sphere->radius > 0.0f)) continue;
             const Vector3 s = c->GetEntity().GetTransform().LossyScale();

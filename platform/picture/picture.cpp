@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "platform/core/log.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/picture/detail/picture_painter.h"
 #include "platform/picture/picture_content.h"
 #include "platform/picture/picture_view.h"
@@ -99,7 +99,7 @@ std::string CheckPictureOptions(const PictureOptions& o) {
     }
     if (!std::isfinite(o.margin) || o.margin < 0.0f)
         return "A picture's margin must be a finite fraction of at least 0; " +
-               Mathf::FloatToText(o.margin) + " is refused.";
+               math::FloatToText(o.margin) + " is refused.";
     return {};
 }
 

@@ -116,7 +116,7 @@ void PictureCanvas::Hull(const std::vector<Vector3>& points, const Color& color,
     shapes_.push_back(std::move(shape));
 }
 
-void PictureCanvas::Box(const Matrix4x4& matrix, const Vector3& center, const Vector3& size,
+void PictureCanvas::Box(const Matrix4& matrix, const Vector3& center, const Vector3& size,
                         const Color& color, bool filled) {
     const Vector3 half = size * 0.5f;
     std::vector<Vector3> corners;

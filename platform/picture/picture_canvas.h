@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/math/color.h"
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 #include "platform/picture/picture_options.h"
@@ -50,8 +50,8 @@ class PictureCanvas {
     // The convex hull of the points' projections: the shadow of a solid.
     void Hull(const std::vector<Vector3>& points, const Color& color, bool filled);
     // A box of `size` around `center` in the space of `matrix`, as its shadow.
-    void Box(const Matrix4x4& matrix, const Vector3& center, const Vector3& size,
-             const Color& color, bool filled);
+    void Box(const Matrix4& matrix, const Vector3& center, const Vector3& size, const Color& color,
+             bool filled);
     // A circle in the picture's plane, radius in world units.
     void Circle(const Vector3& center, float radius, const Color& color, bool filled,
                 float lineWidth = 1.5f);

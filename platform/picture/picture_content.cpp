@@ -19,7 +19,7 @@ namespace {
 
 // The largest stretch of a matrix's axes: a sphere under it is drawn as the
 // circle that holds its shadow.
-float LargestScale(const Matrix4x4& m) {
+float LargestScale(const Matrix4& m) {
     const Vector3 s = m.LossyScale();
     return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }

@@ -14,7 +14,7 @@ namespace {
 
 template <class T>
 bool AnyEnabled(const World& world) {
-    for (const T* c : world.FindObjectsOfType<T>())
+    for (const T* c : world.FindAll<T>())
         if (c->IsActiveAndEnabled()) return true;
     return false;
 }

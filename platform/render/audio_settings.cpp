@@ -5,7 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/render/effects_recorder.h"
 
 namespace platform {
@@ -23,10 +23,10 @@ void AudioSettings::SetVolume(float volume) {
         Log::Error(VOLUME_NOT_FINITE);
         return;
     }
-    const float clamped = Mathf::Clamp01(volume);
+    const float clamped = math::Clamp01(volume);
     if (clamped != volume) {
         std::string text(VOLUME_OUT_OF_RANGE);
-        text += Mathf::FloatToText(volume);
+        text += math::FloatToText(volume);
         Log::Error(text);
     }
     volume_ = clamped;

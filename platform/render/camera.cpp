@@ -11,7 +11,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/display.h"
 
@@ -52,7 +52,7 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const World& world) {
-    for (Camera* camera : world.FindObjectsOfType<Camera>())
+    for (Camera* camera : world.FindAll<Camera>())
         if (camera->IsActiveAndEnabled() && camera->CompareTag(MAIN_CAMERA_TAG)) return camera;
     return nullptr;
 }
@@ -67,10 +67,10 @@ int Camera::PixelHeight() const {
     return GetWorld().GetService<Display>().Height();
 }
 
-Matrix4x4 Camera::WorldToCameraMatrix() const {
+Matrix4 Camera::WorldToCameraMatrix() const {
     const Transform& t = GetTransform();
-    const Matrix4x4 pose = Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One());
-    return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * pose.Inverse();
+    const Matrix4 pose = Matrix4::TRS(t.Position(), t.Rotation(), Vector3::One());
+    return Matrix4::Scale({1.0f, 1.0f, -1.0f}) * pose.Inverse();
 }
 
 Camera::View Camera::UsableView() const {
@@ -87,20 +87,19 @@ Camera::View Camera::UsableView() const {
     return view;
 }
 
-Matrix4x4 Camera::ProjectionMatrix() const {
+Matrix4 Camera::ProjectionMatrix() const {
     const View view = UsableView();
     if (!orthographic)
-        return Matrix4x4::Perspective(view.fieldOfView, Aspect(), view.nearClipPlane,
-                                      view.farClipPlane);
+        return Matrix4::Perspective(view.fieldOfView, Aspect(), view.nearClipPlane,
+                                    view.farClipPlane);
     const Vector2 half = HalfExtents(view);
-    return Matrix4x4::Ortho(-half.x, half.x, -half.y, half.y, view.nearClipPlane,
-                            view.farClipPlane);
+    return Matrix4::Ortho(-half.x, half.x, -half.y, half.y, view.nearClipPlane, view.farClipPlane);
 }
 
 Vector2 Camera::HalfExtents(const View& view) const {
     const float aspect = Aspect();
     if (orthographic) return {view.orthographicSize * aspect, view.orthographicSize};
-    const float halfHeight = std::tan(view.fieldOfView * 0.5f * Mathf::DEG2RAD);
+    const float halfHeight = std::tan(view.fieldOfView * 0.5f * math::DEG2RAD);
     return {halfHeight * aspect, halfHeight};
 }
 
@@ -117,7 +116,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
             local.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& position) const {
+Vector3 Camera::WorldToScreen(const Vector3& position) const {
     const Vector3 v = WorldToViewportPoint(position);
     return {v.x * static_cast<float>(PixelWidth()), v.y * static_cast<float>(PixelHeight()), v.z};
 }
@@ -144,7 +143,7 @@ Ray Camera::ViewportPointToRay(const Vector3& viewportPoint) const {
     return {onNear, (onNear - t.Position()).Normalized()};
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screenPoint) const {
+Ray Camera::ScreenToRay(const Vector3& screenPoint) const {
     return ViewportPointToRay({screenPoint.x / static_cast<float>(PixelWidth()),
                                screenPoint.y / static_cast<float>(PixelHeight()), 0.0f});
 }
@@ -181,18 +180,18 @@ bool Camera::Sees(const Bounds& worldBounds) const {
 void Camera::OnValueChanged() {
     if (!orthographic && !(fieldOfView > 0.0f && fieldOfView < 180.0f)) {
         std::string text(BAD_FIELD_OF_VIEW);
-        text += " (fieldOfView is " + Mathf::FloatToText(fieldOfView) + ")";
+        text += " (fieldOfView is " + math::FloatToText(fieldOfView) + ")";
         Log::Error(text, this);
     }
     if (orthographic && !(orthographicSize > 0.0f)) {
         std::string text(BAD_ORTHOGRAPHIC_SIZE);
-        text += " (orthographicSize is " + Mathf::FloatToText(orthographicSize) + ")";
+        text += " (orthographicSize is " + math::FloatToText(orthographicSize) + ")";
         Log::Error(text, this);
     }
     if (!(nearClipPlane > 0.0f && farClipPlane > nearClipPlane)) {
         std::string text(BAD_CLIP_PLANES);
-        text += " (near is " + Mathf::FloatToText(nearClipPlane) + ", far is " +
-                Mathf::FloatToText(farClipPlane) + ")";
+        text += " (near is " + math::FloatToText(nearClipPlane) + ", far is " +
+                math::FloatToText(farClipPlane) + ")";
         Log::Error(text, this);
     }
 }

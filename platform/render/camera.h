@@ -4,7 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/bounds.h"
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/ray.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
@@ -64,11 +64,11 @@ class Camera : public Component {
 
     // World space to camera space in the classic GL form: the camera looks down
     // its -z axis, so this is Scale(1, 1, -1) * inverse(TRS(position, rotation, 1)).
-    Matrix4x4 WorldToCameraMatrix() const;
+    Matrix4 WorldToCameraMatrix() const;
     // Camera space to clip space (x, y, z in [-1, 1] inside the view).
-    Matrix4x4 ProjectionMatrix() const;
+    Matrix4 ProjectionMatrix() const;
 
-    Vector3 WorldToScreenPoint(const Vector3& position) const;
+    Vector3 WorldToScreen(const Vector3& position) const;
     Vector3 WorldToViewportPoint(const Vector3& position) const;
     // The world point at screen point (x, y) and z units in front of the camera.
     Vector3 ScreenToWorldPoint(const Vector3& screenPoint) const;
@@ -76,10 +76,8 @@ class Camera : public Component {
     // The ray from the near clip plane through a screen point (its z is ignored),
     // with a unit direction: away from the camera's position for a perspective
     // camera, along its forward axis for an orthographic one.
-    Ray ScreenPointToRay(const Vector3& screenPoint) const;
-    Ray ScreenPointToRay(const Vector2& screenPoint) const {
-        return ScreenPointToRay(Vector3(screenPoint));
-    }
+    Ray ScreenToRay(const Vector3& screenPoint) const;
+    Ray ScreenToRay(const Vector2& screenPoint) const { return ScreenToRay(Vector3(screenPoint)); }
     Ray ViewportPointToRay(const Vector3& viewportPoint) const;
 
     // Whether some part of a world-space box may lie inside the view volume:

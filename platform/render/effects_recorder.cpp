@@ -4,7 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 
@@ -44,7 +44,7 @@ std::string EffectEvent::ToString() const {
     std::string out = "frame ";
     out += std::to_string(frame);
     out += " (";
-    out += Mathf::FloatToText(time);
+    out += math::FloatToText(time);
     out += " s) ";
     out += EffectKindName(kind);
     if (!objectName.empty()) {
@@ -57,7 +57,7 @@ std::string EffectEvent::ToString() const {
         out += detail;
     }
     out += ' ';
-    out += Mathf::FloatToText(value);
+    out += math::FloatToText(value);
     return out;
 }
 

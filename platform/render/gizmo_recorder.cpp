@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 namespace {
@@ -26,8 +26,8 @@ bool Finite(const Vector3& v) {
 }
 
 std::string PointText(const Vector3& v) {
-    return "(" + Mathf::FloatToText(v.x) + ", " + Mathf::FloatToText(v.y) + ", " +
-           Mathf::FloatToText(v.z) + ")";
+    return "(" + math::FloatToText(v.x) + ", " + math::FloatToText(v.y) + ", " +
+           math::FloatToText(v.z) + ")";
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::string GizmoCommand::ToString() const {
     } else {
         out += PointText(WorldCenter());
         if (kind == GizmoKind::Sphere || kind == GizmoKind::WireSphere) {
-            out += " radius " + Mathf::FloatToText(radius);
+            out += " radius " + math::FloatToText(radius);
         } else {
             out += " size " + PointText(size);
         }
@@ -73,13 +73,13 @@ void GizmoRecorder::DrawPass() {
     inPass_ = true;
     commands_.clear();
     std::erase_if(selection_, [](ObjectId id) { return !Object::IsAlive(id); });
-    std::vector<Component*> components = world_.FindObjectsOfType<Component>();
+    std::vector<Component*> components = world_.FindAll<Component>();
     for (Component* c : components)
         RunHook(*c, false);
     for (Component* c : components)
         if (SelectedOrBelowSelected(c->GetEntity())) RunHook(*c, true);
     color_ = Color::White();
-    matrix_ = Matrix4x4::Identity();
+    matrix_ = Matrix4::Identity();
     inPass_ = false;
 }
 
@@ -87,7 +87,7 @@ void GizmoRecorder::RunHook(Component& component, bool selectedStep) {
     // A hook of an earlier component may have destroyed or disabled this one.
     if (!component.IsActiveAndEnabled()) return;
     color_ = Color::White();
-    matrix_ = Matrix4x4::Identity();
+    matrix_ = Matrix4::Identity();
     drawing_ = &component;
     selectedStep_ = selectedStep;
     World::Guarded(component, [&component, selectedStep] {

@@ -7,7 +7,7 @@
 
 #include "platform/core/object.h"
 #include "platform/math/color.h"
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/vector3.h"
 
 namespace platform {
@@ -30,7 +30,7 @@ struct GizmoCommand {
     float radius = 0.0f;
     Vector3 size;  // cubes
     Color color = Color::White();
-    Matrix4x4 matrix;
+    Matrix4 matrix;
     // The component whose gizmo step drew it (none outside one), and whether
     // that was its selected-only step.
     ObjectId source;
@@ -75,8 +75,8 @@ class GizmoRecorder {
 
     Color GetColor() const { return color_; }
     void SetColor(const Color& color) { color_ = color; }
-    const Matrix4x4& GetMatrix() const { return matrix_; }
-    void SetMatrix(const Matrix4x4& matrix) { matrix_ = matrix; }
+    const Matrix4& GetMatrix() const { return matrix_; }
+    void SetMatrix(const Matrix4& matrix) { matrix_ = matrix; }
 
     // Non-finite geometry, and a negative radius or size, is refused with a
     // logged error naming the drawing component.
@@ -97,7 +97,7 @@ class GizmoRecorder {
     std::vector<GizmoCommand> commands_;
     std::vector<ObjectId> selection_;
     Color color_ = Color::White();
-    Matrix4x4 matrix_;
+    Matrix4 matrix_;
     Component* drawing_ = nullptr;
     bool selectedStep_ = false;
     bool inPass_ = false;

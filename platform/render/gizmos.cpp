@@ -21,12 +21,12 @@ void Gizmos::SetColor(const Color& color) {
     if (GizmoRecorder* gizmos = Current("Gizmos::SetColor")) gizmos->SetColor(color);
 }
 
-Matrix4x4 Gizmos::GetMatrix() {
+Matrix4 Gizmos::GetMatrix() {
     const GizmoRecorder* gizmos = Current("Gizmos::GetMatrix");
-    return gizmos != nullptr ? gizmos->GetMatrix() : Matrix4x4::Identity();
+    return gizmos != nullptr ? gizmos->GetMatrix() : Matrix4::Identity();
 }
 
-void Gizmos::SetMatrix(const Matrix4x4& matrix) {
+void Gizmos::SetMatrix(const Matrix4& matrix) {
     if (GizmoRecorder* gizmos = Current("Gizmos::SetMatrix")) gizmos->SetMatrix(matrix);
 }
 

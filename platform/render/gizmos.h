@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/math/color.h"
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/vector3.h"
 
 namespace platform {
@@ -15,8 +15,8 @@ class Gizmos {
   public:
     static Color GetColor();
     static void SetColor(const Color& color);
-    static Matrix4x4 GetMatrix();
-    static void SetMatrix(const Matrix4x4& matrix);
+    static Matrix4 GetMatrix();
+    static void SetMatrix(const Matrix4& matrix);
 
     static void DrawLine(const Vector3& from, const Vector3& to);
     static void DrawSphere(const Vector3& center, float radius);

@@ -4,7 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/render/display.h"
 #include "platform/render/texture2d.h"
 
@@ -40,13 +40,13 @@ std::string_view GuiCommandKindName(GuiCommandKind kind) {
 std::string GuiCommand::ToString() const {
     std::string out(GuiCommandKindName(kind));
     out += " (";
-    out += Mathf::FloatToText(rect.x);
+    out += math::FloatToText(rect.x);
     out += ", ";
-    out += Mathf::FloatToText(rect.y);
+    out += math::FloatToText(rect.y);
     out += ", ";
-    out += Mathf::FloatToText(rect.width);
+    out += math::FloatToText(rect.width);
     out += ", ";
-    out += Mathf::FloatToText(rect.height);
+    out += math::FloatToText(rect.height);
     out += ") depth ";
     out += std::to_string(depth);
     out += " colour ";

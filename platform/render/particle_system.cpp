@@ -7,7 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/render/effects_recorder.h"
 
 namespace platform {
@@ -54,7 +54,7 @@ void ParticleSystem::Stop(bool withChildren) {
 bool ParticleSystem::SetScale(float value) {
     if (!ValidScale(value)) {
         std::string text(BAD_SCALE);
-        text += Mathf::FloatToText(value);
+        text += math::FloatToText(value);
         Log::Error(text, this);
         return false;
     }
@@ -101,12 +101,12 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::OnValueChanged() {
     if (!ValidScale(scale)) {
         std::string text(BAD_FIELD_SCALE);
-        text += Mathf::FloatToText(scale);
+        text += math::FloatToText(scale);
         Log::Error(text, this);
     }
     if (!std::isfinite(duration) || duration < 0.0f) {
         std::string text(BAD_DURATION);
-        text += Mathf::FloatToText(duration);
+        text += math::FloatToText(duration);
         Log::Error(text, this);
     }
 }

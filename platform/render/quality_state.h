@@ -43,7 +43,7 @@ struct QualityLevel {
 // settings that a level sets and that may also be changed one by one. Invalid
 // values are refused with a logged error and change nothing (an out-of-range
 // level index is clamped to the list, also with a logged error). Each change of
-// level is recorded in the world's EffectsRecorder. QualitySettings gives
+// level is recorded in the world's EffectsRecorder. QualityLevels gives
 // gameplay class-level access to the current world's state.
 class QualityState {
   public:

@@ -13,7 +13,7 @@ void Renderer::Describe(TypeBuilder& t) {
 }
 
 Bounds Renderer::WorldBounds() const {
-    const Matrix4x4 toWorld = GetTransform().LocalToWorldMatrix();
+    const Matrix4 toWorld = GetTransform().LocalToWorldMatrix();
     const Bounds local = LocalBounds();
     const Vector3 lo = local.Min();
     const Vector3 hi = local.Max();
@@ -29,7 +29,7 @@ Bounds Renderer::WorldBounds() const {
 bool Renderer::IsVisible() const {
     if (!IsActiveAndEnabled()) return false;
     const Bounds box = WorldBounds();
-    for (const Camera* camera : GetWorld().FindObjectsOfType<Camera>())
+    for (const Camera* camera : GetWorld().FindAll<Camera>())
         if (camera->IsActiveAndEnabled() && camera->Sees(box)) return true;
     return false;
 }

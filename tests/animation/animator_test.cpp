@@ -616,8 +616,8 @@ TEST_F(AnimatorTest, CopiesOfATemplateShareTheControllerAndRunOnTheirOwn) {
     Entity& prefab = world.CreateTemplate("turret");
     prefab.AddComponent<Animator>().controller = controller.get();
 
-    Animator& a = *world.Instantiate(prefab).GetComponent<Animator>();
-    Animator& b = *world.Instantiate(prefab).GetComponent<Animator>();
+    Animator& a = *world.Copy(prefab).GetComponent<Animator>();
+    Animator& b = *world.Copy(prefab).GetComponent<Animator>();
     EXPECT_EQ(a.controller.TryGet(), controller.get());
     EXPECT_EQ(b.controller.TryGet(), controller.get());
 

@@ -67,7 +67,7 @@ struct Tower : Component {
     Vector3 offset;
     Quaternion turn;
     Color tint;
-    Color32 tint32;
+    ColorBytes tint32;
     Rect area;
     LayerMask mask;
     std::vector<int> steps;

@@ -87,7 +87,7 @@ TEST_F(ProjectTest, ApplyingSetsTheApplicationTheWorldAndTheSettingsSlots) {
     World world;
     project->Apply(world);
     EXPECT_EQ(Application::ProductName(), "Battles");
-    EXPECT_EQ(Application::GetSystemLanguage(), SystemLanguage::Russian);
+    EXPECT_EQ(Application::GetSystemLanguage(), PlatformLanguage::Russian);
     EXPECT_EQ(Application::ShippedDataPath(), (files.Path() / "data.zip").generic_string());
     EXPECT_EQ(shipped.kind, ShippedDataSource::Kind::Package);
     EXPECT_TRUE(PackagedFiles::UsesZipArchive());

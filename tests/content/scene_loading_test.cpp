@@ -227,7 +227,7 @@ TEST_F(SceneLoadingTest, CopiesOfATemplateRepointReferencesInsideTheCopyAndTakeO
     EXPECT_EQ(library.LoadedTemplates(), (std::vector<std::string>{"bullet.json", "turret.json"}));
     EXPECT_EQ(templateRoot.GetComponent<Tower>()->gun.Get(),
               templateRoot.GetTransform().Find("Body")->GetEntity().GetComponent<Gun>());
-    EXPECT_EQ(world.FindObjectsOfType<Tower>().size(), 3u);
+    EXPECT_EQ(world.FindAll<Tower>().size(), 3u);
 }
 
 TEST_F(SceneLoadingTest, TemplatesInsideTemplatesRepointThroughEveryLevel) {
@@ -250,7 +250,7 @@ TEST_F(SceneLoadingTest, TemplatesInsideTemplatesRepointThroughEveryLevel) {
         EXPECT_TRUE(world.Find(name + "/Keep/Body/Muzzle")->GetTransform().Position() ==
                     Vector3(0, 5, 1));
     }
-    EXPECT_EQ(world.FindObjectsOfType<Tower>().size(), 4u);  // templates are never found
+    EXPECT_EQ(world.FindAll<Tower>().size(), 4u);  // templates are never found
 }
 
 TEST_F(SceneLoadingTest, HooksRunOnceTheWholeFileExistsAndValueHooksFollowTheFields) {
@@ -322,6 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"entities": [{"name": "A", "components": [{"type": "Nope"}]})" + SURVIVOR,
                   {{"scene.json", "\"Nope\"", "/entities/0/components/0/type",
                     "unknown component type 'Nope'"}}},
+        ErrorCase{
+            "RenamedType",
+            {},
+            R"({"entities": [{"name": "A", "components": [{"type": "Rigidbody"}]})" + SURVIVOR,
+            {{"scene.json", "\"Rigidbody\"", "/entities/0/components/0/type",
+              "unknown component type 'Rigidbody' (renamed to 'RigidBody')"}}},
         ErrorCase{"UnknownField",
                   {},
                   R"({"entities": [{"name": "A", "components": [{"type": "Tower", "fields": )"

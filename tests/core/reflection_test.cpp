@@ -45,7 +45,7 @@ struct Everything : Component {
     Vector3 v3;
     Quaternion turn;
     Color tint;
-    Color32 tint32;
+    ColorBytes tint32;
     Rect area;
     LayerMask mask;
     std::vector<Slot> slots;
@@ -193,7 +193,7 @@ TEST_F(ReflectionTest, ContentEventsCallOperationsByNameAndCopiesRepointTheirTar
     wiring.onValue.AddPersistentCall(receiver, "Hear");
     wiring.onValue.AddPersistentCall(receiver, "Nothing");
 
-    Entity& copy = world.Instantiate(tmpl);
+    Entity& copy = world.Copy(tmpl);
     Wiring& copied = *copy.GetComponent<Wiring>();
     Everything& copiedReceiver = *copy.GetComponent<Everything>();
     copied.onClick.Invoke();

@@ -9,13 +9,16 @@ namespace platform {
 namespace {
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual.ToString() << " vs " << expected.ToString();
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual.ToString() << " vs " << expected.ToString();
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual.ToString() << " vs " << expected.ToString();
+    EXPECT_NEAR(actual.x, expected.x, tolerance)
+        << actual.ToString() << " vs " << expected.ToString();
+    EXPECT_NEAR(actual.y, expected.y, tolerance)
+        << actual.ToString() << " vs " << expected.ToString();
+    EXPECT_NEAR(actual.z, expected.z, tolerance)
+        << actual.ToString() << " vs " << expected.ToString();
 }
 
 class TransformTest : public ::testing::Test {
-protected:
+  protected:
     // parent at (1, 2, 3), turned 90 degrees about y, scaled 2; child at local (0, 0, 1).
     void SetUp() override {
         parent.SetLocalPosition(Vector3(1, 2, 3));
@@ -44,12 +47,12 @@ TEST_F(TransformTest, WorldValuesComposeParentTranslationRotationAndScale) {
 }
 
 TEST_F(TransformTest, PointsDirectionsAndVectorsUseTheirOwnPartsOfTheMatrix) {
-    ExpectNear(parent.TransformPoint(Vector3(0, 0, 1)), Vector3(3, 2, 3));
-    ExpectNear(parent.TransformDirection(Vector3(0, 0, 1)), Vector3(1, 0, 0));
-    ExpectNear(parent.TransformVector(Vector3(0, 0, 1)), Vector3(2, 0, 0));
-    ExpectNear(parent.InverseTransformPoint(Vector3(3, 2, 3)), Vector3(0, 0, 1));
-    ExpectNear(parent.InverseTransformDirection(Vector3(1, 0, 0)), Vector3(0, 0, 1));
-    ExpectNear(parent.InverseTransformVector(Vector3(2, 0, 0)), Vector3(0, 0, 1));
+    ExpectNear(parent.PointToWorld(Vector3(0, 0, 1)), Vector3(3, 2, 3));
+    ExpectNear(parent.DirectionToWorld(Vector3(0, 0, 1)), Vector3(1, 0, 0));
+    ExpectNear(parent.VectorToWorld(Vector3(0, 0, 1)), Vector3(2, 0, 0));
+    ExpectNear(parent.PointToLocal(Vector3(3, 2, 3)), Vector3(0, 0, 1));
+    ExpectNear(parent.DirectionToLocal(Vector3(1, 0, 0)), Vector3(0, 0, 1));
+    ExpectNear(parent.VectorToLocal(Vector3(2, 0, 0)), Vector3(0, 0, 1));
 }
 
 TEST_F(TransformTest, TranslateAndRotateInOwnAndWorldSpace) {
@@ -79,7 +82,7 @@ TEST_F(TransformTest, TranslateAndRotateInOwnAndWorldSpace) {
 TEST_F(TransformTest, RotateAroundMovesAndTurnsAndLookAtAimsTheForwardAxis) {
     Transform& t = world.CreateEntity("t").GetTransform();
     t.SetPosition(Vector3(1, 0, 0));
-    t.RotateAround(Vector3::Zero(), Vector3::Up(), 90);
+    t.RotateAbout(Vector3::Zero(), Vector3::Up(), 90);
     ExpectNear(t.Position(), Vector3(0, 0, -1));
     ExpectNear(t.Forward(), Vector3(1, 0, 0));
 

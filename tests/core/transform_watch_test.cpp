@@ -101,7 +101,7 @@ TEST_F(TransformWatchTest, DestroyedWatchOrTransformLeavesNoDanglingEntry) {
     Record watch{7};
     watch.Watch(doomed.GetTransform(), list);
     doomed.GetTransform().SetPosition(Vector3(1, 0, 0));
-    world.DestroyImmediate(doomed);
+    world.DestroyNow(doomed);
     world.Step(0.02f);  // the entity's memory goes at the end of the frame
     EXPECT_EQ(watch.Watched(), nullptr);
     EXPECT_EQ(Drain(list), (std::vector<int>{7}));  // still queued, without a transform

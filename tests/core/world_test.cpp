@@ -132,7 +132,7 @@ TEST_F(WorldTest, DeactivatingAParentDisablesTheWholeTreeAndStopsFrameSteps) {
     EXPECT_TRUE(child.ActiveSelf());
     world.Step(FRAME);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"p.disable", "c.disable"}));
-    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 0u);
+    EXPECT_EQ(world.FindAll<Probe>().size(), 0u);
 }
 
 TEST_F(WorldTest, DeferredDestructionWaitsForTheEndOfTheFrameAndDelayedForItsTime) {
@@ -163,7 +163,7 @@ TEST_F(WorldTest, DeferredDestructionWaitsForTheEndOfTheFrameAndDelayedForItsTim
 
 TEST_F(WorldTest, ImmediateDestructionOfItselfInsideAHookIsSafe) {
     struct SelfDestroyer : Component {
-        void OnUpdate() override { GetWorld().DestroyImmediate(GetEntity()); }
+        void OnUpdate() override { GetWorld().DestroyNow(GetEntity()); }
     };
     Entity& e = world.CreateEntity("doomed");
     Entity& child = world.CreateEntity("child");
@@ -197,7 +197,7 @@ TEST_F(WorldTest, UsingADeadReferenceInAHookIsAnErrorNotACrash) {
     Entity& gone = world.CreateEntity("gone");
     User& user = world.CreateEntity("user").AddComponent<User>();
     user.target = gone.GetTransform();
-    world.DestroyImmediate(gone);
+    world.DestroyNow(gone);
     world.Step(FRAME);
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_NE(log.Records()[0].text.find("Transform"), std::string::npos);
@@ -219,7 +219,7 @@ TEST_F(WorldTest, InstantiateCopiesTheHierarchyAndRepointsInnerReferences) {
     h.title = "copied";
     inner.SetEnabled(false);
 
-    Entity& copy = world.Instantiate(tmpl, Vector3(10, 0, 0), Quaternion::Identity());
+    Entity& copy = world.Copy(tmpl, Vector3(10, 0, 0), Quaternion::Identity());
     EXPECT_EQ(copy.Name(), "turret");
     EXPECT_TRUE(copy.ActiveInHierarchy());
     EXPECT_FALSE(tmpl.ActiveInHierarchy());
@@ -238,7 +238,7 @@ TEST_F(WorldTest, InstantiateCopiesTheHierarchyAndRepointsInnerReferences) {
     EXPECT_EQ(ch->title, "copied");
     EXPECT_EQ(copiedBarrel.Position(), Vector3(10, 1, 0));
     // The template itself is never found nor run.
-    EXPECT_EQ(world.FindObjectsOfType<Holder>().size(), 2u);
+    EXPECT_EQ(world.FindAll<Holder>().size(), 2u);
 }
 
 TEST_F(WorldTest, SceneLoadReplacesTheSceneButKeepsKeptEntities) {
@@ -277,13 +277,13 @@ TEST_F(WorldTest, ASceneLoadBetweenFramesFreesTheOldSceneOnlyAtTheEndOfTheNextFr
                    [](World& w) { w.CreateEntity("switch").AddComponent<SceneSwitcher>(); });
     world.AddScene("second", [](World& w) { w.CreateEntity("new"); });
     world.LoadScene(0);
-    SceneSwitcher* switcher = world.FindObjectOfType<SceneSwitcher>();
+    SceneSwitcher* switcher = world.FindFirst<SceneSwitcher>();
     ASSERT_NE(switcher, nullptr);
     const Ref<SceneSwitcher> ref(*switcher);
     switcher->SwitchAndTouch();
     EXPECT_FALSE(ref);
     EXPECT_EQ(switcher->touchedAfterLoad, 1);
-    EXPECT_EQ(world.FindObjectOfType<SceneSwitcher>(), nullptr);
+    EXPECT_EQ(world.FindFirst<SceneSwitcher>(), nullptr);
     EXPECT_NE(world.Find("new"), nullptr);
     world.Step(FRAME);
     EXPECT_FALSE(ref);
@@ -298,7 +298,7 @@ TEST_F(WorldTest, FindsSeeOnlyActiveEntities) {
     Probe& p = AddProbe(a, "a");
     p.SetEnabled(false);
     EXPECT_EQ(world.FindEntitiesWithTag("Enemy"), (std::vector<Entity*>{&a}));
-    EXPECT_EQ(world.FindObjectsOfType<Probe>(), (std::vector<Probe*>{&p}));
+    EXPECT_EQ(world.FindAll<Probe>(), (std::vector<Probe*>{&p}));
     EXPECT_EQ(world.FindWithTag("Enemy"), &a);
     EXPECT_EQ(world.Find("b"), nullptr);
 }
@@ -477,7 +477,7 @@ TEST(ComponentLookup, ByExactTypeFirstThenByBaseInAttachmentOrderOnEveryEntity) 
         EXPECT_EQ(bare.GetComponent<Damageable>(), nullptr);
         EXPECT_EQ(bare.GetComponent<PlainChild>(), nullptr);
     }
-    EXPECT_EQ(world.FindObjectsOfType<Damageable>().size(), 6u);
+    EXPECT_EQ(world.FindAll<Damageable>().size(), 6u);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ inline std::string FrameState(const InputSystem& input) {
                        Vector2(input.MousePosition()).ToString();
     for (const Touch& t : input.Touches())
         line += " | " + TouchText(t);
-    line += " | H " + Mathf::FloatToText(input.GetAxis("Horizontal")) + " V " +
-            Mathf::FloatToText(input.GetAxis("Vertical"));
+    line += " | H " + math::FloatToText(input.GetAxis("Horizontal")) + " V " +
+            math::FloatToText(input.GetAxis("Vertical"));
     return line;
 }
 

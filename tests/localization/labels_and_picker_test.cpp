@@ -141,9 +141,7 @@ class PickerTest : public LanguageFixture {
         world.LoadScene("Options");
         world.Step(0.02);
     }
-    DemoScene_LanguageOptions& Picker() {
-        return *world.FindObjectOfType<DemoScene_LanguageOptions>();
-    }
+    DemoScene_LanguageOptions& Picker() { return *world.FindFirst<DemoScene_LanguageOptions>(); }
     // The text of the label at `path`, or a marker (and a failure) when there is none.
     std::string LabelAt(std::string_view path) {
         platform::Entity* entity = world.Find(path);

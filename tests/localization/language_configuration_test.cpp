@@ -44,18 +44,18 @@ TEST_F(LanguageConfigurationTest, FirstStartChoosesTheLanguageOnce) {
     struct Case {
         const char* what;
         bool automaticallySelect;
-        platform::SystemLanguage device;
+        platform::PlatformLanguage device;
         std::string defaultLanguage;
         std::string lang;
         std::string line;
     };
     const Case cases[] = {
-        {"device language active", true, platform::SystemLanguage::Russian, "", "Russian",
+        {"device language active", true, platform::PlatformLanguage::Russian, "", "Russian",
          "Default language is successfully set to Russian."},
-        {"device language not active", true, platform::SystemLanguage::Thai, "German", "English",
+        {"device language not active", true, platform::PlatformLanguage::Thai, "German", "English",
          "Couldn't load system language. Default language is set to English."},
-        {"fixed default, as typed", false, platform::SystemLanguage::Russian, "Klingon", "Klingon",
-         "Default language is successfully set to Klingon."},
+        {"fixed default, as typed", false, platform::PlatformLanguage::Russian, "Klingon",
+         "Klingon", "Default language is successfully set to Klingon."},
     };
     for (const Case& c : cases) {
         preferences.DeleteAll();
@@ -75,7 +75,7 @@ TEST_F(LanguageConfigurationTest, ALaterStartChangesNothing) {
     ProvideAsset({L::Russian, L::English});
     preferences.SetInt("config", 1);
     preferences.SetString("lang", "English");
-    platform::Application::SetSystemLanguage(platform::SystemLanguage::Russian);
+    platform::Application::SetSystemLanguage(platform::PlatformLanguage::Russian);
     Start(true);
     Start(false, "German");
     EXPECT_EQ(preferences.GetString("lang"), "English");

@@ -44,7 +44,7 @@ TEST(DeviceLanguageNames, TextFormsAndNumbers) {
     DeviceLanguage unchanged = DeviceLanguage::Thai;
     EXPECT_FALSE(DeviceLanguageFromName("english", unchanged));
     EXPECT_EQ(unchanged, DeviceLanguage::Thai);
-    EXPECT_EQ(FromSystemLanguage(platform::SystemLanguage::Japanese), DeviceLanguage::Japanese);
+    EXPECT_EQ(FromSystemLanguage(platform::PlatformLanguage::Japanese), DeviceLanguage::Japanese);
 }
 
 TEST_F(LanguageStoreTest, WithoutALanguageNothingIsFound) {

@@ -21,25 +21,25 @@ TEST(Color, ToColor32ClampsScalesAndRoundsHalfToEven) {
         {1.5f, 255},         {-0.2f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
-        const Color32 c32(Color(c.in, c.in, c.in, c.in));
+        const ColorBytes c32(Color(c.in, c.in, c.in, c.in));
         EXPECT_EQ(c32.r, c.out) << c.in;
         EXPECT_EQ(c32.a, c.out) << c.in;
     }
-    EXPECT_EQ(Color32(Color(1.0f, 0.0f, 0.5f, 0.25f)), Color32(255, 0, 128, 64));
+    EXPECT_EQ(ColorBytes(Color(1.0f, 0.0f, 0.5f, 0.25f)), ColorBytes(255, 0, 128, 64));
 }
 
 TEST(Color, EveryByteSurvivesARoundTrip) {
     for (int v = 0; v < 256; ++v) {
         const auto b = static_cast<std::uint8_t>(v);
-        const Color c(Color32(b, b, b, b));
+        const Color c(ColorBytes(b, b, b, b));
         EXPECT_FLOAT_EQ(c.g, static_cast<float>(v) / 255.0f);
-        EXPECT_EQ(Color32(c), Color32(b, b, b, b)) << v;
+        EXPECT_EQ(ColorBytes(c), ColorBytes(b, b, b, b)) << v;
     }
 }
 
 TEST(Color, NamedColoursAndArithmetic) {
     EXPECT_EQ(Color::Yellow(), Color(1.0f, 0.92156863f, 0.015686275f, 1.0f));
-    EXPECT_EQ(Color32(Color::Yellow()), Color32(255, 235, 4, 255));
+    EXPECT_EQ(ColorBytes(Color::Yellow()), ColorBytes(255, 235, 4, 255));
     EXPECT_EQ(Color::Grey(), Color::Gray());
     EXPECT_EQ(Color::Clear().a, 0.0f);
     EXPECT_EQ(Color::White().a, 1.0f);

@@ -110,7 +110,7 @@ TEST_F(NavMeshAgentTest, RemainingDistanceShrinksBySpeedAndStoppingDistanceEndsT
         EXPECT_EQ(agent.RemainingDistance(), 0.0f);
         world.Step(FRAME);
         EXPECT_EQ(agent.Velocity(), Vector3::Zero());
-        world.DestroyImmediate(agent.GetEntity());
+        world.DestroyNow(agent.GetEntity());
     }
 }
 

@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/json/json_record.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/navigation/nav_mesh_geometry.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
@@ -199,7 +199,7 @@ TEST_F(NavMeshTest, SlopesAndStepsWithinTheAgentsLimitsAreClimbed) {
         float top = c.height;
         float landingStart = 0.0f;
         if (c.rampDegrees > 0.0f) {
-            top = 3.0f * std::tan(c.rampDegrees * Mathf::DEG2RAD);
+            top = 3.0f * std::tan(c.rampDegrees * math::DEG2RAD);
             landingStart = 3.0f;
             sources.push_back(NavMeshSource::Mesh(
                 {{0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 2.0f}, {3.0f, top, 2.0f}, {3.0f, top, -2.0f}},
@@ -229,9 +229,9 @@ TEST_F(NavMeshTest, EverySourceKindReachesTheMesh) {
     const std::vector<Vector3> quad{
         {-3.0f, 0.0f, -3.0f}, {-3.0f, 0.0f, 3.0f}, {3.0f, 0.0f, 3.0f}, {3.0f, 0.0f, -3.0f}};
     mesh.AddSource(NavMeshSource::Mesh(quad, {0, 1, 2, 0, 2, 3}, NavMeshSourceKind::Walkable,
-                                       Matrix4x4::Translate({20.0f, 0.0f, 20.0f})));
+                                       Matrix4::Translate({20.0f, 0.0f, 20.0f})));
     mesh.AddSource(NavMeshSource::Mesh(quad, {0, 2, 1, 0, 3, 2}, NavMeshSourceKind::Walkable,
-                                       Matrix4x4::Translate({-20.0f, 0.0f, -20.0f})));
+                                       Matrix4::Translate({-20.0f, 0.0f, -20.0f})));
 
     // A content box on a turned entity: a 10 x 2 plate turned 90 degrees
     // about y, so it runs along z around (-20, 0, 20).

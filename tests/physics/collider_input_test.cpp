@@ -64,7 +64,7 @@ TEST_F(ColliderInputTest, BadShapesAreLoggedOnceAndLeftOutUntilMended) {
         Frames(1);
         EXPECT_EQ(TakeJournal().size(), 2u) << c.name;
         EXPECT_TRUE(PhysicsOf().Raycast({0, 10, 0}, {0, -1, 0}, INF, LayerMask::Of(6))) << c.name;
-        world.DestroyImmediate(collider->GetEntity());
+        world.DestroyNow(collider->GetEntity());
         Frames(1);
     }
 }

@@ -22,7 +22,7 @@ struct Listener : Component {
     bool destroyOtherEntity = false;
     void Heard(const char* what, FakeCollider& other) {
         journal->push_back(label + " " + what + " " + other.GetEntity().Name());
-        if (destroyOtherEntity) GetWorld().DestroyImmediate(other.GetEntity());
+        if (destroyOtherEntity) GetWorld().DestroyNow(other.GetEntity());
     }
 };
 
@@ -86,7 +86,7 @@ TEST_F(NoticeQueueTest, DeadCollidersAndComponentsDestroyedMidBatchHearNothing) 
     queue.TriggerEnter(a, b);
     queue.TriggerEnter(c, b);
     queue.TriggerEnter(a, c);
-    world.DestroyImmediate(c.GetEntity().GetComponent<Listener>());
+    world.DestroyNow(c.GetEntity().GetComponent<Listener>());
     queue.Deliver();
     // b died during a1's call: b's side and the (c, b) pair are dropped; c1 was destroyed before.
     EXPECT_EQ(lines, (std::vector<std::string>{"a1 enter b", "a1 enter c"}));

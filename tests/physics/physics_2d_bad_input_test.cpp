@@ -60,7 +60,7 @@ TEST_F(BadInput2DTest, RaysAndCirclesThatAreNotNumbersAreRefusedWithOneError) {
         SCOPED_TRACE(c.name);
         log.Clear();
         std::vector<Collider2D*> out{nullptr};
-        EXPECT_EQ(physics().OverlapCircleAll(c.query, out), 0u);
+        EXPECT_EQ(physics().OverlapCircleEvery(c.query, out), 0u);
         EXPECT_TRUE(out.empty());
         EXPECT_EQ(physics().OverlapCircle(c.query), nullptr);
         EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{c.error, c.error}));
@@ -124,12 +124,12 @@ TEST_F(BadInput2DTest, ATransformThatIsNotFiniteTakesItsColliderOutUntilMended) 
 
 TEST_F(BadInput2DTest, ABodyWithABadPoseOrMassKeepsTheWorldRunning) {
     const std::string badMass =
-        "Rigidbody2D mass must be a finite number above 0; a mass of 1 is used.";
+        "RigidBody2D mass must be a finite number above 0; a mass of 1 is used.";
     const std::string badPose =
         "The rigid body's transform is not finite; the body takes no part in physics until it is "
         "mended.";
     auto& c = Circle("c", {0, 0}, 0.5f);
-    auto& body = c.GetEntity().AddComponent<Rigidbody2D>();
+    auto& body = c.GetEntity().AddComponent<RigidBody2D>();
     body.mass = -2.0f;
     Frames(1);
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{badMass});
@@ -150,7 +150,7 @@ TEST_F(BadInput2DTest, ABodyWithABadPoseOrMassKeepsTheWorldRunning) {
 
 TEST_F(BadInput2DTest, StepsAndGravityThatAreNotNumbersAreRefused) {
     auto& c = Circle("c", {0, 0}, 0.5f);
-    c.GetEntity().AddComponent<Rigidbody2D>();
+    c.GetEntity().AddComponent<RigidBody2D>();
     for (float seconds : {NaN, -0.1f, INF})
         physics().Step(seconds);
     EXPECT_EQ(log.Count(LogLevel::Error), 3u);

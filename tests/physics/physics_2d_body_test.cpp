@@ -14,8 +14,8 @@ using Lines = std::vector<std::string>;
 
 class Body2DTest : public Physics2DTest {
   protected:
-    Rigidbody2D& Body(Component& c, RigidbodyType2D type, Vector2 velocity = {0, 0}) {
-        auto& b = c.GetEntity().AddComponent<Rigidbody2D>();
+    RigidBody2D& Body(Component& c, RigidbodyType2D type, Vector2 velocity = {0, 0}) {
+        auto& b = c.GetEntity().AddComponent<RigidBody2D>();
         b.SetBodyType(type);
         b.gravityScale = 0.0f;
         b.SetVelocity(velocity);
@@ -43,7 +43,7 @@ TEST_F(Body2DTest, VelocityMovesTheTransformInXAndYAndKeepsZAndTilt) {
 TEST_F(Body2DTest, GravityPullsDynamicBodiesOnlyAndKinematicOnesKeepTheirVelocity) {
     auto& falling = Circle("falling", {0, 0}, 0.5f);
     auto& kinematic = Circle("kinematic", {10, 0}, 0.5f);
-    falling.GetEntity().AddComponent<Rigidbody2D>();
+    falling.GetEntity().AddComponent<RigidBody2D>();
     Body(kinematic, RigidbodyType2D::Kinematic, {1, 0}).gravityScale = 1.0f;
     Frames(50);
     EXPECT_LT(falling.GetTransform().Position().y, -4.0f);
@@ -164,8 +164,8 @@ TEST_F(Body2DTest, CollisionsNeedADynamicBodyAndTwoSolidColliders) {
         Entity& b = w.CreateEntity("b");
         b.GetTransform().SetPosition({0.8f, 0, 0});
         b.AddComponent<CircleCollider2D>().SetIsTrigger(c.secondIsTrigger);
-        if (c.firstHasBody) a.AddComponent<Rigidbody2D>().SetBodyType(c.first);
-        if (c.secondHasBody) b.AddComponent<Rigidbody2D>().SetBodyType(c.second);
+        if (c.firstHasBody) a.AddComponent<RigidBody2D>().SetBodyType(c.first);
+        if (c.secondHasBody) b.AddComponent<RigidBody2D>().SetBodyType(c.second);
         auto& ear = a.AddComponent<Listener2D>();
         Physics2D::Of(w).SetGravity({0, 0});
         w.Run(2, FRAME);
@@ -192,8 +192,8 @@ TEST_F(Body2DTest, MassSetsHowHardABodyIsPushed) {
     Body(light, RigidbodyType2D::Dynamic, {4, 0}).mass = 1.0f;
     Body(heavy, RigidbodyType2D::Dynamic).mass = 100.0f;
     Frames(50);
-    EXPECT_LT(heavy.GetComponent<Rigidbody2D>()->Velocity().x, 0.2f);
-    EXPECT_GT(heavy.GetComponent<Rigidbody2D>()->Velocity().x, 0.0f);
+    EXPECT_LT(heavy.GetComponent<RigidBody2D>()->Velocity().x, 0.2f);
+    EXPECT_GT(heavy.GetComponent<RigidBody2D>()->Velocity().x, 0.0f);
 }
 
 // The same scene run twice gives the same trace, bit for bit.
@@ -213,7 +213,7 @@ std::string RunPile() {
         } else {
             e.AddComponent<BoxCollider2D>().SetSize({0.7f, 0.5f});
         }
-        e.AddComponent<Rigidbody2D>();
+        e.AddComponent<RigidBody2D>();
         balls.push_back(&e.GetTransform());
     }
     w.Run(120, 1.0 / 60.0);

@@ -12,7 +12,7 @@
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/collision_2d.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/rigid_body_2d.h"
 
 namespace platform::test {
 
@@ -28,7 +28,7 @@ struct Listener2D : Component {
     }
     void OnTriggerEnter2D(Collider2D& other) override {
         Say("enter", other);
-        if (destroyOwnEntityOnEnter) GetWorld().DestroyImmediate(GetEntity());
+        if (destroyOwnEntityOnEnter) GetWorld().DestroyNow(GetEntity());
     }
     void OnTriggerLeave2D(Collider2D& other) override { Say("leave", other); }
     void OnCollisionEnter2D(const Collision2D& collision) override {

@@ -21,7 +21,7 @@ class Query2DTest : public Physics2DTest {
 };
 
 TEST_F(Query2DTest, ARayReportsTheFirstShapeItMeets) {
-    const RaycastHit2D hit = physics().Raycast({0, 0.5f}, {2, 0}, 20.0f);
+    const RayHit2D hit = physics().Raycast({0, 0.5f}, {2, 0}, 20.0f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.collider, near_);
     EXPECT_EQ(hit.transform, &near_->GetTransform());
@@ -42,17 +42,17 @@ TEST_F(Query2DTest, MasksAndLimitsChooseWhatTheRayMayHit) {
         float expectedDistance;
     };
     const Case cases[] = {
-        {"everything", Mathf::INFINITY_F, LayerMask::Everything(), near_, 2.5f},
-        {"enemy layer only", Mathf::INFINITY_F, enemy, far_, 9.0f},
-        {"default layer only", Mathf::INFINITY_F, LayerMask::Of(0), near_, 2.5f},
+        {"everything", math::INFINITY_F, LayerMask::Everything(), near_, 2.5f},
+        {"enemy layer only", math::INFINITY_F, enemy, far_, 9.0f},
+        {"default layer only", math::INFINITY_F, LayerMask::Of(0), near_, 2.5f},
         {"just short of the box", 2.49f, LayerMask::Everything(), nullptr, 0.0f},
         {"just reaching the box", 2.5f, LayerMask::Everything(), near_, 2.5f},
         {"enemy, too short", 8.9f, enemy, nullptr, 0.0f},
-        {"mask of no layer", Mathf::INFINITY_F, LayerMask::Nothing(), nullptr, 0.0f},
+        {"mask of no layer", math::INFINITY_F, LayerMask::Nothing(), nullptr, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RaycastHit2D hit = physics().Raycast({0, 0}, {1, 0}, c.distance, c.mask);
+        const RayHit2D hit = physics().Raycast({0, 0}, {1, 0}, c.distance, c.mask);
         EXPECT_EQ(hit.collider, c.expected);
         if (c.expected != nullptr) {
             EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-5f);
@@ -63,7 +63,7 @@ TEST_F(Query2DTest, MasksAndLimitsChooseWhatTheRayMayHit) {
 
 TEST_F(Query2DTest, ARayWithoutLimitReachesTheWholeWorld) {
     auto& remote = Circle("remote", {0, 50000}, 1.0f);
-    const RaycastHit2D hit = physics().Raycast({0, 0}, {0, 1});
+    const RayHit2D hit = physics().Raycast({0, 0}, {0, 1});
     EXPECT_EQ(hit.collider, &remote);
     EXPECT_NEAR(hit.distance, 49999.0f, 0.01f);
     EXPECT_EQ(hit.fraction, 0.0f);
@@ -89,7 +89,7 @@ TEST_F(Query2DTest, ARayStartingInsideAShapeReportsItAtDistanceZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RaycastHit2D hit = physics().Raycast(c.origin, c.direction, c.distance);
+        const RayHit2D hit = physics().Raycast(c.origin, c.direction, c.distance);
         ASSERT_EQ(hit.collider, c.expected);
         if (c.expected == nullptr) continue;
         EXPECT_EQ(hit.distance, 0.0f);
@@ -103,7 +103,7 @@ TEST_F(Query2DTest, ARayStartingInsideAShapeReportsItAtDistanceZero) {
 TEST_F(Query2DTest, ARayMeetsARotatedBoxOnItsTurnedFace) {
     auto& diamond = Box("diamond", {0, 5}, {2, 2});
     diamond.GetTransform().SetRotation(Quaternion::Euler(0, 0, 45));
-    const RaycastHit2D hit = physics().Raycast({-5, 5.5f}, {1, 0});
+    const RayHit2D hit = physics().Raycast({-5, 5.5f}, {1, 0});
     ASSERT_EQ(hit.collider, &diamond);
     // The corner points at -x, at x = -sqrt(2); at y = +0.5 the face with normal (-1, 1)/sqrt(2).
     EXPECT_NEAR(hit.point.x, -std::sqrt(2.0f) + 0.5f, 1e-4f);
@@ -175,12 +175,12 @@ TEST_F(Query2DTest, OverlapCircleFindsEveryShapeItTouchesExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(physics().OverlapCircleAll(c.center, c.radius), c.expected);
+        EXPECT_EQ(physics().OverlapCircleEvery(c.center, c.radius), c.expected);
         EXPECT_EQ(physics().OverlapCircle(c.center, c.radius),
                   c.expected.empty() ? nullptr : c.expected.front());
     }
     std::vector<Collider2D*> reused{far_, far_, far_};
-    EXPECT_EQ(physics().OverlapCircleAll(Circle2DQuery{{22, 2}, 0.1f}, reused), 1u);
+    EXPECT_EQ(physics().OverlapCircleEvery(Circle2DQuery{{22, 2}, 0.1f}, reused), 1u);
     EXPECT_EQ(reused, (std::vector<Collider2D*>{&ring}));
 }
 
@@ -195,7 +195,7 @@ TEST_F(Query2DTest, TheRadiusSettingIsReportedWithoutScaleWhileTheShapeIsScaled)
 }
 
 TEST_F(Query2DTest, AKeptHitTestsFalseOnceItsColliderIsDestroyed) {
-    const RaycastHit2D hit = physics().Raycast({0, 0}, {1, 0});
+    const RayHit2D hit = physics().Raycast({0, 0}, {1, 0});
     ASSERT_TRUE(hit);
     world.Destroy(near_->GetEntity());
     Frames(2);
@@ -211,7 +211,7 @@ TEST_F(Query2DTest, DisabledAndInactiveCollidersAreNotFound) {
     far_->GetEntity().SetActive(false);
     EXPECT_FALSE(physics().Raycast({5, 0}, {1, 0}));
     EXPECT_EQ(physics().ColliderCount(), 1u);
-    world.DestroyImmediate(near_->GetEntity());
+    world.DestroyNow(near_->GetEntity());
     EXPECT_FALSE(physics().Raycast({0, 0}, {1, 0}));
     EXPECT_EQ(physics().ColliderCount(), 0u);
 }

@@ -125,7 +125,7 @@ TEST_F(Trigger2DTest, NoticesArriveAfterTheFrameInTheOrderOfTheInstanceIdPairs) 
 TEST_F(Trigger2DTest, ABodyMovedByItsVelocityEntersAndLeavesOnItsWay) {
     auto& area = Box("area", {0, 0}, {1, 1}, true);
     auto& bullet = Circle("bullet", {-2, 0}, 0.1f);
-    auto& body = bullet.GetEntity().AddComponent<Rigidbody2D>();
+    auto& body = bullet.GetEntity().AddComponent<RigidBody2D>();
     body.gravityScale = 0.0f;
     body.SetVelocity({10, 0});
     Listen(area, "A");

@@ -51,8 +51,8 @@ TEST_F(Physics2DTypesTest, ContentCreatesTheComponentsByNameWithTheirDesignerFie
     EXPECT_EQ(box.size.x, 4.0f);
     EXPECT_EQ(box.size.y, 0.5f);
 
-    auto& body = static_cast<Rigidbody2D&>(FromContent(
-        "Rigidbody2D",
+    auto& body = static_cast<RigidBody2D&>(FromContent(
+        "RigidBody2D",
         R"({"bodyType": "Kinematic", "mass": 3, "gravityScale": 0, "freezeRotation": true})"));
     EXPECT_TRUE(body.IsKinematic());
     EXPECT_EQ(body.mass, 3.0f);

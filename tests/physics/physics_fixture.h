@@ -14,7 +14,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 
 namespace platform::test3d {

@@ -18,7 +18,7 @@ TEST_F(RaycastTest, ReportsTheNearestSurfaceWithPointNormalDistanceColliderAndTr
     SphereCollider& sphere = Sphere("sphere", {0, 0, 10}, 1.0f);
     Box("box", {0, 0, 20}, {2, 2, 2});
     // Off-centre, near the rim, where an approximate cast would drift.
-    const RaycastHit hit = PhysicsOf().Raycast({0, 0.9f, 0}, {0, 0, 1});
+    const RayHit hit = PhysicsOf().Raycast({0, 0.9f, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.collider, &sphere);
     EXPECT_EQ(hit.transform, &sphere.GetTransform());
@@ -29,8 +29,7 @@ TEST_F(RaycastTest, ReportsTheNearestSurfaceWithPointNormalDistanceColliderAndTr
     EXPECT_NEAR(hit.normal.z, -depth, 1e-5f);
     EXPECT_EQ(hit.GetRigidbody(), nullptr);
 
-    const RaycastHit boxHit =
-        PhysicsOf().Raycast({0, 0, 30}, {0, 0, -2});  // normalised by the query
+    const RayHit boxHit = PhysicsOf().Raycast({0, 0, 30}, {0, 0, -2});  // normalised by the query
     ASSERT_TRUE(boxHit);
     EXPECT_EQ(boxHit.collider->GetEntity().Name(), "box");
     EXPECT_NEAR(boxHit.distance, 9.0f, 1e-5f);
@@ -41,13 +40,13 @@ TEST_F(RaycastTest, RotatedAndScaledBoxesAndOffsetCentres) {
     BoxCollider& box = Box("box", {5, 0, 0}, {1, 1, 1});
     box.GetTransform().SetEulerAngles({0, 45, 0});
     box.GetTransform().SetLocalScale({2, 2, 2});
-    const RaycastHit hit = PhysicsOf().Raycast({0, 0, 0}, {1, 0, 0});
+    const RayHit hit = PhysicsOf().Raycast({0, 0, 0}, {1, 0, 0});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.distance, 5.0f - std::sqrt(2.0f), 1e-5f);  // the corner of a turned 2x2 square
     SphereCollider& offset = Sphere("offset", {0, 0, 0}, 0.5f);
     offset.SetCenter({0, 2, 0});
     offset.GetTransform().SetLocalScale({1, 3, 1});  // centre at y 6, radius 1.5
-    const RaycastHit up = PhysicsOf().Raycast({0, 20, 0}, {0, -1, 0});
+    const RayHit up = PhysicsOf().Raycast({0, 20, 0}, {0, -1, 0});
     ASSERT_TRUE(up);
     EXPECT_EQ(up.collider, &offset);
     EXPECT_NEAR(up.distance, 20.0f - 7.5f, 1e-4f);
@@ -57,7 +56,7 @@ TEST_F(RaycastTest, ARayStartingInsideAShapeSkipsItAndFindsTheNextOne) {
     Sphere("inner", {0, 0, 0}, 2.0f);
     Box("room", {0, 0, 0}, {1, 1, 1}, true);
     SphereCollider& wall = Sphere("wall", {0, 0, 5}, 1.0f);
-    const RaycastHit hit = PhysicsOf().Raycast({0, 0, 0}, {0, 0, 1});
+    const RayHit hit = PhysicsOf().Raycast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.collider, &wall);
     EXPECT_NEAR(hit.distance, 4.0f, 1e-5f);
@@ -78,7 +77,7 @@ TEST_F(RaycastTest, LimitsAndMasks) {
     EXPECT_TRUE(p.Raycast({0, 0, 0}, {0, 0, 1}, 9.0f, only8));
     // Far away, without a limit: the ray reaches the whole world.
     target.GetTransform().SetPosition({0, 0, 50000});
-    const RaycastHit far = p.Raycast({0, 0, 0}, {0, 0, 1}, INF, only8);
+    const RayHit far = p.Raycast({0, 0, 0}, {0, 0, 1}, INF, only8);
     ASSERT_TRUE(far);
     EXPECT_NEAR(far.distance, 49999.0f, 0.01f);
     EXPECT_FALSE(p.Raycast({0, 0, 0}, {0, 0, -1}, INF, only8));
@@ -94,7 +93,7 @@ TEST_F(RaycastTest, SeesMovesAndLayerChangesMadeEarlierInTheFrame) {
     ASSERT_TRUE(p.Raycast({0, 0, 0}, {0, 0, 1}));
     s.GetEntity().SetLayer(4);  // alone, with no move
     EXPECT_FALSE(p.Raycast({0, 0, 0}, {0, 0, 1}, INF, LayerMask::Of(0)));
-    const RaycastHit hit = p.Raycast({0, 0, 0}, {0, 0, 1}, INF, LayerMask::Of(4));
+    const RayHit hit = p.Raycast({0, 0, 0}, {0, 0, 1}, INF, LayerMask::Of(4));
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.distance, 2.0f, 1e-5f);
     s.SetRadius(2.0f);
@@ -112,7 +111,7 @@ TEST_F(RaycastTest, SeesEveryKindOfChangeBetweenQueries) {
     SphereCollider& child = Sphere("child", {0, 0, 10}, 1.0f);
     child.GetTransform().SetParent(&parent.GetTransform());
     SphereCollider& carried = Sphere("carried", {0, 50, 10}, 1.0f);
-    carried.GetEntity().AddComponent<Rigidbody>().isKinematic = true;
+    carried.GetEntity().AddComponent<RigidBody>().isKinematic = true;
     ASSERT_EQ(p.Raycast({0, 0, 0}, {0, 0, 1}).collider, &child);
 
     parent.GetTransform().SetPosition({0, 0, 5});  // the child moves with it

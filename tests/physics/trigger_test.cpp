@@ -130,8 +130,8 @@ TEST_F(TriggerTest, TurningATriggerIntoASolidEndsItsPairsWithSolids) {
 struct Remover : Component {
     bool removeOther = false;
     void OnTriggerEnter(Collider& other) override {
-        GetWorld().DestroyImmediate(GetEntity().GetComponent<SphereCollider>());
-        if (removeOther) GetWorld().DestroyImmediate(other.GetEntity());
+        GetWorld().DestroyNow(GetEntity().GetComponent<SphereCollider>());
+        if (removeOther) GetWorld().DestroyNow(other.GetEntity());
     }
 };
 

@@ -94,11 +94,11 @@ TEST_F(ContentTest, GizmosAreProjectedThroughTheirMatrices) {
     GizmoProbe& probe = world.CreateEntity("Turret").AddComponent<GizmoProbe>();
     probe.draw = [] {
         Gizmos::SetColor(Color::Red());
-        Gizmos::SetMatrix(Matrix4x4::TRS({10.0f, 1.0f, 20.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f),
-                                         {2.0f, 2.0f, 2.0f}));
+        Gizmos::SetMatrix(Matrix4::TRS({10.0f, 1.0f, 20.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f),
+                                       {2.0f, 2.0f, 2.0f}));
         Gizmos::DrawWireSphere({0.0f, 0.0f, 1.0f}, 3.0f);          // centre (12, 1, 20), radius 6
         Gizmos::DrawLine({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});  // to (12, 1, 20)
-        Gizmos::SetMatrix(Matrix4x4::Identity());
+        Gizmos::SetMatrix(Matrix4::Identity());
         Gizmos::DrawWireCube({0.0f, 0.0f, 0.0f}, {2.0f, 4.0f, 6.0f});
     };
     const PictureContent content = Collect();

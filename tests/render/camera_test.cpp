@@ -41,34 +41,34 @@ class CameraTest : public ::testing::Test {
 TEST_F(CameraTest, PerspectiveWorldToScreenHasItsOriginAtTheBottomLeft) {
     Camera& camera = MakeCamera({0.0f, 0.0f, -10.0f});
     camera.fieldOfView = 90.0f;  // one unit up per unit ahead; 4/3 of that across
-    ExpectNear(camera.WorldToScreenPoint({0.0f, 0.0f, 0.0f}), {400.0f, 300.0f, 10.0f}, 1e-3f);
-    ExpectNear(camera.WorldToScreenPoint({5.0f, 5.0f, 0.0f}), {550.0f, 450.0f, 10.0f}, 1e-3f);
-    ExpectNear(camera.WorldToScreenPoint({-10.0f * 4.0f / 3.0f, -10.0f, 0.0f}), {0.0f, 0.0f, 10.0f},
+    ExpectNear(camera.WorldToScreen({0.0f, 0.0f, 0.0f}), {400.0f, 300.0f, 10.0f}, 1e-3f);
+    ExpectNear(camera.WorldToScreen({5.0f, 5.0f, 0.0f}), {550.0f, 450.0f, 10.0f}, 1e-3f);
+    ExpectNear(camera.WorldToScreen({-10.0f * 4.0f / 3.0f, -10.0f, 0.0f}), {0.0f, 0.0f, 10.0f},
                1e-3f);
     // Behind the camera the depth is negative.
-    EXPECT_LT(camera.WorldToScreenPoint({0.0f, 0.0f, -20.0f}).z, 0.0f);
+    EXPECT_LT(camera.WorldToScreen({0.0f, 0.0f, -20.0f}).z, 0.0f);
 }
 
 TEST_F(CameraTest, OrthographicSizeIsHalfTheViewHeight) {
     Camera& camera = MakeCamera({0.0f, 0.0f, -10.0f});
     camera.orthographic = true;
     camera.orthographicSize = 5.0f;
-    ExpectNear(camera.WorldToScreenPoint({0.0f, 5.0f, 30.0f}), {400.0f, 600.0f, 40.0f}, 1e-3f);
-    ExpectNear(camera.WorldToScreenPoint({-5.0f * 4.0f / 3.0f, -5.0f, 0.0f}), {0.0f, 0.0f, 10.0f},
+    ExpectNear(camera.WorldToScreen({0.0f, 5.0f, 30.0f}), {400.0f, 600.0f, 40.0f}, 1e-3f);
+    ExpectNear(camera.WorldToScreen({-5.0f * 4.0f / 3.0f, -5.0f, 0.0f}), {0.0f, 0.0f, 10.0f},
                1e-3f);
 }
 
 TEST_F(CameraTest, RotatedCameraLooksAlongItsForwardAxis) {
     // Turned a quarter right: it looks along +x, and +z is on its left.
     Camera& camera = MakeCamera({0.0f, 0.0f, 0.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f));
-    ExpectNear(camera.WorldToScreenPoint({10.0f, 0.0f, 0.0f}), {400.0f, 300.0f, 10.0f}, 1e-3f);
-    EXPECT_LT(camera.WorldToScreenPoint({10.0f, 0.0f, 2.0f}).x, 400.0f);
+    ExpectNear(camera.WorldToScreen({10.0f, 0.0f, 0.0f}), {400.0f, 300.0f, 10.0f}, 1e-3f);
+    EXPECT_LT(camera.WorldToScreen({10.0f, 0.0f, 2.0f}).x, 400.0f);
     // Pitched down 30 degrees: the point on the view axis is at the centre.
     Camera& pitched =
         MakeCamera({0.0f, 5.0f, 0.0f}, Quaternion::Euler(30.0f, 0.0f, 0.0f), "Untagged");
     const Vector3 alongAxis =
         pitched.GetTransform().Position() + pitched.GetTransform().Forward() * 7.0f;
-    ExpectNear(pitched.WorldToScreenPoint(alongAxis), {400.0f, 300.0f, 7.0f}, 1e-3f);
+    ExpectNear(pitched.WorldToScreen(alongAxis), {400.0f, 300.0f, 7.0f}, 1e-3f);
 }
 
 TEST_F(CameraTest, ScreenToWorldUndoesWorldToScreen) {
@@ -86,7 +86,7 @@ TEST_F(CameraTest, ScreenToWorldUndoesWorldToScreen) {
     for (const Case& c : cases) {
         Camera& camera = MakeCamera({0.5f, 1.0f, -2.0f}, c.rotation);
         camera.orthographic = c.orthographic;
-        const Vector3 screen = camera.WorldToScreenPoint(c.point);
+        const Vector3 screen = camera.WorldToScreen(c.point);
         ExpectNear(camera.ScreenToWorldPoint(screen), c.point, 1e-3f);
         const Vector3 viewport = camera.WorldToViewportPoint(c.point);
         ExpectNear(camera.ViewportToWorldPoint(viewport), c.point, 1e-3f);
@@ -97,22 +97,22 @@ TEST_F(CameraTest, ScreenPointToRayStartsOnTheNearPlaneAndPassesThroughThePoint)
     Camera& camera = MakeCamera({1.0f, 2.0f, 3.0f}, Quaternion::Euler(10.0f, -40.0f, 0.0f));
     const Transform& t = camera.GetTransform();
 
-    const Ray centre = camera.ScreenPointToRay(Vector2{400.0f, 300.0f});
+    const Ray centre = camera.ScreenToRay(Vector2{400.0f, 300.0f});
     ExpectNear(centre.direction, t.Forward(), 1e-5f);
     ExpectNear(centre.origin, t.Position() + t.Forward() * camera.nearClipPlane, 1e-5f);
 
     // Any point along a screen ray projects back onto the same pixel.
     const Vector2 pixel{120.0f, 530.0f};
-    const Ray ray = camera.ScreenPointToRay(pixel);
+    const Ray ray = camera.ScreenToRay(pixel);
     EXPECT_NEAR(ray.direction.Magnitude(), 1.0f, 1e-5f);
     for (float distance : {1.0f, 25.0f}) {
-        const Vector3 screen = camera.WorldToScreenPoint(ray.GetPoint(distance));
+        const Vector3 screen = camera.WorldToScreen(ray.GetPoint(distance));
         EXPECT_NEAR(screen.x, pixel.x, 1e-2f);
         EXPECT_NEAR(screen.y, pixel.y, 1e-2f);
     }
 
     camera.orthographic = true;
-    const Ray parallel = camera.ScreenPointToRay(Vector2{0.0f, 0.0f});
+    const Ray parallel = camera.ScreenToRay(Vector2{0.0f, 0.0f});
     ExpectNear(parallel.direction, t.Forward(), 1e-5f);
     const Vector3 offset = Quaternion::Inverse(t.Rotation()) * (parallel.origin - t.Position());
     ExpectNear(
@@ -126,7 +126,7 @@ TEST_F(CameraTest, ScreenSizeIsSetByTheRunnerAndBadSizesAreRefused) {
     EXPECT_TRUE(Screen::SetSize(1000, 500));
     EXPECT_EQ(Screen::Width(), 1000);
     EXPECT_EQ(Screen::Height(), 500);
-    ExpectNear(camera.WorldToScreenPoint({0.0f, 0.0f, 0.0f}), {500.0f, 250.0f, 10.0f}, 1e-3f);
+    ExpectNear(camera.WorldToScreen({0.0f, 0.0f, 0.0f}), {500.0f, 250.0f, 10.0f}, 1e-3f);
 
     EXPECT_FALSE(Screen::SetSize(0, 500));
     EXPECT_FALSE(Screen::SetSize(640, -1));
@@ -156,16 +156,16 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraOnAnActiveEntity) {
 TEST_F(CameraTest, SettingsOutOfRangeStillGiveDefinedPoints) {
     Camera& camera = MakeCamera({0.0f, 0.0f, -10.0f});
     const Vector3 point{3.0f, -1.0f, 5.0f};
-    const Vector3 atDefault = camera.WorldToScreenPoint(point);
+    const Vector3 atDefault = camera.WorldToScreen(point);
 
     camera.fieldOfView = std::numeric_limits<float>::quiet_NaN();
-    ExpectNear(camera.WorldToScreenPoint(point), atDefault, 1e-3f);
+    ExpectNear(camera.WorldToScreen(point), atDefault, 1e-3f);
 
     for (float fov : {0.0f, -5.0f, 180.0f, 500.0f}) {
         camera.fieldOfView = fov;
-        const Vector3 s = camera.WorldToScreenPoint(point);
+        const Vector3 s = camera.WorldToScreen(point);
         EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(s.y)) << "fov " << fov;
-        const Ray ray = camera.ScreenPointToRay(Vector2{10.0f, 10.0f});
+        const Ray ray = camera.ScreenToRay(Vector2{10.0f, 10.0f});
         EXPECT_NEAR(ray.direction.Magnitude(), 1.0f, 1e-4f) << "fov " << fov;
     }
     camera.fieldOfView = 60.0f;
@@ -173,7 +173,7 @@ TEST_F(CameraTest, SettingsOutOfRangeStillGiveDefinedPoints) {
     camera.orthographicSize = 0.0f;
     camera.nearClipPlane = -1.0f;
     camera.farClipPlane = -2.0f;
-    const Ray ray = camera.ScreenPointToRay(Vector2{10.0f, 10.0f});
+    const Ray ray = camera.ScreenToRay(Vector2{10.0f, 10.0f});
     EXPECT_TRUE(std::isfinite(ray.origin.x) && std::isfinite(ray.origin.y));
     EXPECT_TRUE(std::isfinite(camera.ProjectionMatrix().Determinant()));
     EXPECT_TRUE(log.Texts().empty());

@@ -32,7 +32,7 @@ class EffectsTest : public ::testing::Test {
             if (!e.objectName.empty()) line += " " + e.objectName;
             line += ":";
             if (!e.detail.empty()) line += " " + e.detail;
-            line += " " + Mathf::FloatToText(e.value);
+            line += " " + math::FloatToText(e.value);
             out.push_back(line);
         }
         return out;
@@ -141,7 +141,7 @@ TEST_F(EffectsTest, LightsRecordEachTimeTheyGoOnOrOff) {
     EXPECT_FALSE(light.IsOn());
     flash.SetActive(true);
     EXPECT_TRUE(light.IsOn());
-    world.DestroyImmediate(flash);
+    world.DestroyNow(flash);
     EXPECT_EQ(Summary(), (std::vector<std::string>{"LightOn Flash: 1", "LightOff Flash: 3",
                                                    "LightOn Flash: 3", "LightOff Flash: 3"}));
 }

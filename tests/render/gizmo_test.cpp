@@ -61,7 +61,7 @@ TEST_F(GizmoTest, LinesCarryTheColourAndMatrixInEffect) {
         Gizmos::SetMatrix(turret.GetTransform().LocalToWorldMatrix());
         Gizmos::DrawLine({0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 3.0f});
         Gizmos::SetColor(Color::Blue());
-        Gizmos::SetMatrix(Matrix4x4::Identity());
+        Gizmos::SetMatrix(Matrix4::Identity());
         Gizmos::DrawLine({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
     });
     const std::vector<GizmoCommand>& drawn = Pass();
@@ -83,7 +83,7 @@ TEST_F(GizmoTest, ColourAndMatrixAreResetForEachComponent) {
     Entity& a = world.CreateEntity("A");
     AddProbe(a, [] {
         Gizmos::SetColor(Color::Green());
-        Gizmos::SetMatrix(Matrix4x4::Translate({5.0f, 0.0f, 0.0f}));
+        Gizmos::SetMatrix(Matrix4::Translate({5.0f, 0.0f, 0.0f}));
         Gizmos::DrawSphere({0.0f, 0.0f, 0.0f}, 0.3f);
     });
     Entity& b = world.CreateEntity("B");

@@ -9,7 +9,7 @@
 #include "platform/json/json_node.h"
 #include "platform/json/json_reader.h"
 #include "platform/render/effects_recorder.h"
-#include "platform/render/quality_settings.h"
+#include "platform/render/quality_levels.h"
 #include "platform/render/quality_state.h"
 
 namespace platform {
@@ -26,33 +26,33 @@ class QualityTest : public ::testing::Test {
 };
 
 TEST_F(QualityTest, AWorldStartsAtTheMediumDefaultLevel) {
-    EXPECT_EQ(QualitySettings::Names(), (std::vector<std::string>{"Very Low", "Low", "Medium",
-                                                                  "High", "Very High", "Ultra"}));
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
-    EXPECT_EQ(QualitySettings::GetAntiAliasing(), 0);
-    EXPECT_EQ(QualitySettings::GetAnisotropicFiltering(), Enable);
-    EXPECT_EQ(QualitySettings::GetVSyncCount(), 1);
-    EXPECT_EQ(QualitySettings::GetBonesPerVertex(), 2);
+    EXPECT_EQ(QualityLevels::Names(), (std::vector<std::string>{"Very Low", "Low", "Medium", "High",
+                                                                "Very High", "Ultra"}));
+    EXPECT_EQ(QualityLevels::GetQualityLevel(), 2);
+    EXPECT_EQ(QualityLevels::GetAntiAliasing(), 0);
+    EXPECT_EQ(QualityLevels::GetAnisotropicFiltering(), Enable);
+    EXPECT_EQ(QualityLevels::GetVSyncCount(), 1);
+    EXPECT_EQ(QualityLevels::GetBonesPerVertex(), 2);
 }
 
 TEST_F(QualityTest, ChoosingALevelAppliesItsSettingsEveryTime) {
-    QualitySettings::SetQualityLevel(5);
-    EXPECT_EQ(QualitySettings::GetAntiAliasing(), 8);
-    EXPECT_EQ(QualitySettings::GetAnisotropicFiltering(), ForceEnable);
-    EXPECT_EQ(QualitySettings::GetBonesPerVertex(), 4);
+    QualityLevels::SetQualityLevel(5);
+    EXPECT_EQ(QualityLevels::GetAntiAliasing(), 8);
+    EXPECT_EQ(QualityLevels::GetAnisotropicFiltering(), ForceEnable);
+    EXPECT_EQ(QualityLevels::GetBonesPerVertex(), 4);
 
     // Settings changed one by one last until a level is chosen again, the
     // same level included.
-    EXPECT_TRUE(QualitySettings::SetAntiAliasing(2));
-    EXPECT_TRUE(QualitySettings::SetAnisotropicFiltering(Disable));
-    EXPECT_TRUE(QualitySettings::SetVSyncCount(0));
-    EXPECT_TRUE(QualitySettings::SetBonesPerVertex(1));
-    EXPECT_EQ(QualitySettings::GetAntiAliasing(), 2);
-    QualitySettings::SetQualityLevel(5);
-    EXPECT_EQ(QualitySettings::GetAntiAliasing(), 8);
-    EXPECT_EQ(QualitySettings::GetAnisotropicFiltering(), ForceEnable);
-    EXPECT_EQ(QualitySettings::GetVSyncCount(), 1);
-    EXPECT_EQ(QualitySettings::GetBonesPerVertex(), 4);
+    EXPECT_TRUE(QualityLevels::SetAntiAliasing(2));
+    EXPECT_TRUE(QualityLevels::SetAnisotropicFiltering(Disable));
+    EXPECT_TRUE(QualityLevels::SetVSyncCount(0));
+    EXPECT_TRUE(QualityLevels::SetBonesPerVertex(1));
+    EXPECT_EQ(QualityLevels::GetAntiAliasing(), 2);
+    QualityLevels::SetQualityLevel(5);
+    EXPECT_EQ(QualityLevels::GetAntiAliasing(), 8);
+    EXPECT_EQ(QualityLevels::GetAnisotropicFiltering(), ForceEnable);
+    EXPECT_EQ(QualityLevels::GetVSyncCount(), 1);
+    EXPECT_EQ(QualityLevels::GetBonesPerVertex(), 4);
 
     const std::vector<EffectEvent> changes =
         world.GetService<EffectsRecorder>().EventsOf(EffectKind::QualityLevel);
@@ -63,10 +63,10 @@ TEST_F(QualityTest, ChoosingALevelAppliesItsSettingsEveryTime) {
 }
 
 TEST_F(QualityTest, ALevelOutsideTheListIsClampedToIt) {
-    QualitySettings::SetQualityLevel(-1);
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
-    QualitySettings::SetQualityLevel(6);
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
+    QualityLevels::SetQualityLevel(-1);
+    EXPECT_EQ(QualityLevels::GetQualityLevel(), 0);
+    QualityLevels::SetQualityLevel(6);
+    EXPECT_EQ(QualityLevels::GetQualityLevel(), 5);
     EXPECT_EQ(
         log.Texts(LogLevel::Error),
         (std::vector<std::string>{"There is no quality level -1 (there are 6); level 0 is used.",
@@ -122,12 +122,12 @@ TEST_F(QualityTest, ABadListIsRefusedAndTheCurrentOneKept) {
                   "The list of quality levels is refused and the current one kept: level 1 "
                   "(\"Pretty\") has an invalid antiAliasing."}));
 
-    QualitySettings::SetQualityLevel(4);
+    QualityLevels::SetQualityLevel(4);
     bad[1].antiAliasing = 4;
     EXPECT_TRUE(quality().SetLevels(bad));
-    EXPECT_EQ(QualitySettings::Names(), (std::vector<std::string>{"Fast", "Pretty"}));
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1) << "the index is kept inside the new list";
-    EXPECT_EQ(QualitySettings::GetAntiAliasing(), 4);
+    EXPECT_EQ(QualityLevels::Names(), (std::vector<std::string>{"Fast", "Pretty"}));
+    EXPECT_EQ(QualityLevels::GetQualityLevel(), 1) << "the index is kept inside the new list";
+    EXPECT_EQ(QualityLevels::GetAntiAliasing(), 4);
 }
 
 // Content reads the project's list through the levels' description.
@@ -160,12 +160,12 @@ TEST_F(QualityTest, ContentGivesTheListByTheLevelsDescription) {
 
 TEST(QualityWithoutWorld, CallsAreLoggedAndGiveANewWorldsValues) {
     CaptureLogSink log;
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), QualityState::DEFAULT_LEVEL);
-    EXPECT_EQ(QualitySettings::GetBonesPerVertex(), 2);
-    EXPECT_FALSE(QualitySettings::SetAntiAliasing(2));
+    EXPECT_EQ(QualityLevels::GetQualityLevel(), QualityState::DEFAULT_LEVEL);
+    EXPECT_EQ(QualityLevels::GetBonesPerVertex(), 2);
+    EXPECT_FALSE(QualityLevels::SetAntiAliasing(2));
     EXPECT_EQ(log.Count(LogLevel::Error), 3u);
     EXPECT_EQ(log.Texts()[0],
-              "QualitySettings::GetQualityLevel was called while no world exists; the call is "
+              "QualityLevels::GetQualityLevel was called while no world exists; the call is "
               "ignored.");
 }
 

@@ -80,7 +80,7 @@ TEST(MemberWatchTest, ReadsFieldsPropertiesAndEnabledAndSaysWhyWhenItCant) {
     auto watch = runner::MemberWatch::Parse("Body:Arm.reach");
     std::string why;
     EXPECT_EQ(watch->Read(world, why), "1.5");
-    world.DestroyImmediate(body);
+    world.DestroyNow(body);
     EXPECT_EQ(watch->Read(world, why), "");
     world.CreateEntity("Body").AddComponent<Arm>().reach = 4;
     EXPECT_EQ(watch->Read(world, why), "4");

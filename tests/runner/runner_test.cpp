@@ -13,7 +13,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/storage/preference_store.h"
 #include "tests/storage/temp_folder.h"
 
@@ -38,7 +38,7 @@ struct Beacon : Component {
             ++blinks;
             Counters::Add("blinks");
             const float strength = GetWorld().GetRandom().Range(0.0f, 1.0f);
-            Log::Info("blink " + std::to_string(blinks) + " at " + Mathf::FloatToText(strength),
+            Log::Info("blink " + std::to_string(blinks) + " at " + math::FloatToText(strength),
                       this);
         }
         if (loadAfter > 0 && frames_ == loadAfter) GetWorld().LoadScene("second");
@@ -57,8 +57,8 @@ struct Spawner : Component {
     int count = 1;
     void OnStart() override {
         for (int i = 0; i < count; ++i) {
-            Entity& copy = GetWorld().Instantiate(*prefab, Vector3(static_cast<float>(i), 0, 0),
-                                                  Quaternion::Identity());
+            Entity& copy = GetWorld().Copy(*prefab, Vector3(static_cast<float>(i), 0, 0),
+                                           Quaternion::Identity());
             Counters::Add("sparks spawned");
             Log::Warning("spark on layer " + std::to_string(copy.Layer()), &copy);
         }

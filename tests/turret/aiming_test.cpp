@@ -292,7 +292,7 @@ TEST_F(AimingTest, ControllersWithoutATurretLeaveTheirPartsAlone) {
 TEST_F(AimingTest, ADestroyedTurretStopsTheSteps) {
     BuildRig();
     Step();
-    world.DestroyImmediate(turret->GetEntity().GetComponent<ScriptedTurret>());
+    world.DestroyNow(turret->GetEntity().GetComponent<ScriptedTurret>());
     const Quaternion left = body->GetTransform().LocalRotation();
     Step(2);
     EXPECT_EQ(body->GetTransform().LocalRotation(), left);
@@ -477,7 +477,7 @@ TEST(AimingArithmetic, PointsIntoAChainMatchTheMatrixInverse) {
     b.GetTransform().SetLocalPosition({0.0f, 1.0f, 4.0f});
     b.GetTransform().SetLocalEulerAngles({-30.0f, 15.0f, 5.0f});
     for (const Vector3 p : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{5.0f, 7.0f, -3.0f}}) {
-        const Vector3 expected = b.GetTransform().InverseTransformPoint(p);
+        const Vector3 expected = b.GetTransform().PointToLocal(p);
         const Vector3 got = detail::InversePoint(b.GetTransform(), p);
         EXPECT_NEAR(got.x, expected.x, 1e-4f);
         EXPECT_NEAR(got.y, expected.y, 1e-4f);

@@ -191,12 +191,12 @@ TEST_F(BattleSceneTest, UntaggedWallOccludesButATaggedEntityInTheWayDoesNot) {
         Entity& friendInTheWay = Enemy({0.0f, 0.0f, 4.0f});
         friendInTheWay.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
         EXPECT_TRUE(t.IsTargetReady(target));
-        world.DestroyImmediate(friendInTheWay);
+        world.DestroyNow(friendInTheWay);
         // A wall on a layer the mask leaves out does not count.
         wall.SetLayer(5);
         EXPECT_TRUE(t.IsTargetReady(target));
-        world.DestroyImmediate(wall);
-        world.DestroyImmediate(target);
+        world.DestroyNow(wall);
+        world.DestroyNow(target);
     }
 }
 

@@ -38,7 +38,7 @@ TEST_F(EnemyTest, DiesOnceABlowLeavesNoMoreLifeThanItTook) {
         EXPECT_EQ(hits, c.hitsToDie) << c.life << " / " << c.damage;
         EXPECT_TRUE(enemy.IsDead());
         Step();  // destroyed at the end of the frame
-        EXPECT_TRUE(world.FindObjectsOfType<Enemy>().empty());
+        EXPECT_TRUE(world.FindAll<Enemy>().empty());
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(EnemyTest, ACollidingBulletHurtsIt) {
     ExampleBullet3D& b = Launch({0.0f, 0.0f, 0.0f}, 0.0f, nullptr, {}, 0.1f);
     b.layerMask = platform::LayerMask::Nothing();
     b.bulletDamage = 7.0f;
-    auto& body = b.GetEntity().AddComponent<platform::Rigidbody>();
+    auto& body = b.GetEntity().AddComponent<platform::RigidBody>();
     body.useGravity = false;
     body.SetVelocity({0.0f, 0.0f, 20.0f});
     for (int i = 0; i < 30 && enemy.life == 100.0f; ++i)
@@ -95,7 +95,7 @@ TEST_F(EnemyTest, TheReadoutShowsNameLifeAndHazardInTheHazardsColour) {
         const auto& commands = world.GetService<platform::GuiRecorder>().Commands();
         ASSERT_EQ(commands.size(), 3U);
         const platform::Vector3 s =
-            camera->GetComponent<platform::Camera>()->WorldToScreenPoint({0.0f, 2.0f, 0.0f});
+            camera->GetComponent<platform::Camera>()->WorldToScreen({0.0f, 2.0f, 0.0f});
         const float y = static_cast<float>(platform::Screen::Height()) - s.y;
         EXPECT_EQ(commands[0].text, "Enemy");
         EXPECT_EQ(commands[0].rect, platform::Rect(s.x, y, 125.0f, 65.0f));
@@ -104,7 +104,7 @@ TEST_F(EnemyTest, TheReadoutShowsNameLifeAndHazardInTheHazardsColour) {
         EXPECT_EQ(commands[2].text, std::string("Hazard:") + c.name);
         EXPECT_EQ(commands[2].rect, platform::Rect(s.x + 2.0f, y + 40.0f, 120.0f, 20.0f));
         EXPECT_EQ(commands[2].color, c.color);
-        world.DestroyImmediate(enemy.GetEntity());
+        world.DestroyNow(enemy.GetEntity());
     }
 }
 
@@ -128,13 +128,12 @@ TEST_F(EnemyTest, TheSpawnerCopiesOnAPressOnceTheCoolDownHasPassed) {
     spawner.enemyToSpawn = t;
     spawner.coolDown = 0.1f;
     spawner.keyToSpawnEnemy = KeyCode::Alpha1;
-    const auto count = [&] { return world.FindObjectsOfType<Enemy>().size(); };
+    const auto count = [&] { return world.FindAll<Enemy>().size(); };
     Step(5);  // 0.1 s
     Post(InputEventType::KeyDown, KeyCode::Alpha1);
     Step();
     EXPECT_EQ(count(), 1U);
-    EXPECT_EQ(world.FindObjectsOfType<Enemy>()[0]->GetTransform().Position(),
-              Vector3(5.0f, 0.0f, 1.0f));
+    EXPECT_EQ(world.FindAll<Enemy>()[0]->GetTransform().Position(), Vector3(5.0f, 0.0f, 1.0f));
     Step(10);  // held: no more
     EXPECT_EQ(count(), 1U);
     Post(InputEventType::KeyUp, KeyCode::Alpha1);
@@ -203,7 +202,7 @@ TEST_F(LifeModuleTest, StartsFullAndAddLifeHasNoCeiling) {
 TEST_F(LifeModuleTest, KillingBlowsRecordTheForceAndPointUntilLifeIsBelowZero) {
     EnemyLifeModule& m = Module(10.0f);
     platform::Entity& shot = world.CreateEntity("Shot");
-    auto& body = shot.AddComponent<platform::Rigidbody>();
+    auto& body = shot.AddComponent<platform::RigidBody>();
     body.mass = 2.0f;
     body.useGravity = false;
     body.SetVelocity({0.0f, 3.0f, 4.0f});

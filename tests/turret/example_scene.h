@@ -12,7 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/audio_clip.h"
 #include "platform/render/camera.h"
@@ -81,7 +81,7 @@ class ExampleScene : public ::testing::Test {
                             platform::Transform* target = nullptr,
                             const platform::Vector3& offset = {}, float radius = 0.1f) {
         ExampleBullet3D& b =
-            world.Instantiate(BulletTemplate(radius), at, platform::Quaternion::Identity());
+            world.Copy(BulletTemplate(radius), at, platform::Quaternion::Identity());
         b.Shoot({0.0f, 0.0f, speed}, target, offset);
         return b;
     }
@@ -125,7 +125,7 @@ class ExampleScene : public ::testing::Test {
         return {&w, &tip.GetTransform()};
     }
 
-    std::vector<ExampleBullet3D*> Bullets() { return world.FindObjectsOfType<ExampleBullet3D>(); }
+    std::vector<ExampleBullet3D*> Bullets() { return world.FindAll<ExampleBullet3D>(); }
 };
 
 }  // namespace turret::testing

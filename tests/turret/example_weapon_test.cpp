@@ -34,7 +34,7 @@ TEST_F(ExampleWeaponTest, ReadyOnceMoreThanTheShotFrequencyHasPassed) {
             EXPECT_FALSE(gun.weapon->WeaponReady());
             EXPECT_EQ(gun.weapon->TimeCounter(), 0.0f);
         }
-        world.DestroyImmediate(gun.weapon->GetEntity());
+        world.DestroyNow(gun.weapon->GetEntity());
     }
 }
 
@@ -117,8 +117,8 @@ TEST_F(ExampleBulletTest, ExplodesByProximityBelowASquaredDistanceOf0Point2) {
         Step();
         EXPECT_EQ(!platform::Object::IsAlive(id), c.explodes) << c.sqrDistance;
         EXPECT_FLOAT_EQ(enemy.life, c.explodes ? 99.0f : 100.0f) << c.sqrDistance;
-        world.DestroyImmediate(e);
-        if (platform::Object::IsAlive(id)) world.DestroyImmediate(b.GetEntity());
+        world.DestroyNow(e);
+        if (platform::Object::IsAlive(id)) world.DestroyNow(b.GetEntity());
         Step();
     }
 }
@@ -161,18 +161,18 @@ TEST_F(ExampleBulletTest, TheRayAheadHurtsTheEnemyItMeetsAndExplodesTheBullet) {
     EXPECT_FALSE(platform::Object::IsAlive(id));
     EXPECT_EQ(Effects().Count(EffectKind::ParticlePlay), 1U);  // the explosion
     // The freed explosion faces back along the bullet's way: away from the enemy.
-    const auto explosions = world.FindObjectsOfType<platform::ParticleSystem>();
+    const auto explosions = world.FindAll<platform::ParticleSystem>();
     ASSERT_EQ(explosions.size(), 1U);
     EXPECT_EQ(explosions[0]->GetTransform().Parent(), nullptr);
     EXPECT_NEAR(explosions[0]->GetTransform().Forward().z, -1.0f, 1e-5f);
     // ... and the light flashes for 0.1 s.
-    const auto lights = world.FindObjectsOfType<platform::Light>();
+    const auto lights = world.FindAll<platform::Light>();
     ASSERT_EQ(lights.size(), 1U);
     EXPECT_TRUE(lights[0]->IsOn());
     Step(6);
-    EXPECT_TRUE(world.FindObjectsOfType<platform::Light>().empty());
+    EXPECT_TRUE(world.FindAll<platform::Light>().empty());
     Step(15);
-    EXPECT_TRUE(world.FindObjectsOfType<platform::ParticleSystem>().empty());
+    EXPECT_TRUE(world.FindAll<platform::ParticleSystem>().empty());
 }
 
 TEST_F(ExampleBulletTest, ARayTooShortToReachMissesAndABulletWithoutExplosionShowsNoLight) {
@@ -180,11 +180,10 @@ TEST_F(ExampleBulletTest, ARayTooShortToReachMissesAndABulletWithoutExplosionSho
     ExampleBullet3D& shortRay = Launch({0.0f, 0.0f, 0.0f}, 0.0f, nullptr, {}, 0.1f);
     Step();
     EXPECT_FLOAT_EQ(enemy.life, 100.0f);
-    world.DestroyImmediate(shortRay.GetEntity());
+    world.DestroyNow(shortRay.GetEntity());
 
-    ExampleBullet3D& b =
-        world.Instantiate(BulletTemplate(0.1f, /*explosion=*/false), Vector3{0.0f, 0.0f, 0.1f},
-                          platform::Quaternion::Identity());
+    ExampleBullet3D& b = world.Copy(BulletTemplate(0.1f, /*explosion=*/false),
+                                    Vector3{0.0f, 0.0f, 0.1f}, platform::Quaternion::Identity());
     b.Shoot({0.0f, 0.0f, 0.0f}, nullptr, {});  // zero velocity: forward stays (0, 0, 1)
     const std::size_t flashes = Effects().Count(EffectKind::LightOn);
     Step();
@@ -193,11 +192,11 @@ TEST_F(ExampleBulletTest, ARayTooShortToReachMissesAndABulletWithoutExplosionSho
 }
 
 TEST_F(ExampleBulletTest, ABulletWithoutSphereColliderOrCameraIsToldAndKeepsFlying) {
-    world.DestroyImmediate(*camera);
+    world.DestroyNow(*camera);
     platform::Entity& t = world.CreateTemplate("Bare");
     t.AddComponent<ExampleBullet3D>();
-    ExampleBullet3D& b = world.Instantiate(*t.GetComponent<ExampleBullet3D>(), Vector3{},
-                                           platform::Quaternion::Identity());
+    ExampleBullet3D& b =
+        world.Copy(*t.GetComponent<ExampleBullet3D>(), Vector3{}, platform::Quaternion::Identity());
     b.Shoot({0.0f, 0.0f, 1000.0f}, nullptr, {});
     EXPECT_EQ(log.Texts(platform::LogLevel::Error).size(), 2U);
     Step(10);
@@ -210,14 +209,14 @@ TEST_F(ExampleBulletTest, ACollisionExplodesTheBulletFacingAlongTheContactNormal
     wall.AddComponent<platform::BoxCollider>().size = {4.0f, 4.0f, 0.5f};
     ExampleBullet3D& b = Launch({0.0f, 0.0f, 0.0f}, 0.0f, nullptr, {}, 0.1f);
     b.layerMask = platform::LayerMask::Nothing();  // only the collision can end it
-    auto& body = b.GetEntity().AddComponent<platform::Rigidbody>();
+    auto& body = b.GetEntity().AddComponent<platform::RigidBody>();
     body.useGravity = false;
     body.SetVelocity({0.0f, 0.0f, 20.0f});
     const platform::ObjectId id = b.GetEntity().Id();
     for (int i = 0; i < 30 && platform::Object::IsAlive(id); ++i)
         Step();
     ASSERT_FALSE(platform::Object::IsAlive(id));
-    const auto explosions = world.FindObjectsOfType<platform::ParticleSystem>();
+    const auto explosions = world.FindAll<platform::ParticleSystem>();
     ASSERT_EQ(explosions.size(), 1U);
     // The normal points towards the bullet: back out of the wall.
     EXPECT_NEAR(explosions[0]->GetTransform().Forward().z, -1.0f, 1e-3f);
@@ -227,7 +226,7 @@ TEST_F(ExampleBulletTest, ACollisionExplodesTheBulletFacingAlongTheContactNormal
 }  // namespace turret::testing
 
 #include "platform/physics/circle_collider_2d.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/rigid_body_2d.h"
 #include "turret/example_bullet_2d.h"
 
 namespace turret::testing {
@@ -239,10 +238,10 @@ class ExampleBullet2DTest : public ExampleScene {
                               platform::Transform* target) {
         platform::Entity& t = world.CreateTemplate("Bullet2D");
         t.AddComponent<platform::CircleCollider2D>().SetRadius(0.1f);
-        t.AddComponent<platform::Rigidbody2D>().SetBodyType(platform::RigidbodyType2D::Kinematic);
+        t.AddComponent<platform::RigidBody2D>().SetBodyType(platform::RigidbodyType2D::Kinematic);
         t.AddComponent<ExampleBullet2D>();
-        ExampleBullet2D& b = world.Instantiate(*t.GetComponent<ExampleBullet2D>(), at,
-                                               platform::Quaternion::Identity());
+        ExampleBullet2D& b =
+            world.Copy(*t.GetComponent<ExampleBullet2D>(), at, platform::Quaternion::Identity());
         b.Shoot(velocity, target, {});
         return b;
     }
@@ -267,8 +266,8 @@ TEST_F(ExampleBullet2DTest, FliesUpItsUpAxisAndExplodesBelowASquaredDistanceOf0P
         if (!c.explodes) {
             EXPECT_NEAR(b.GetTransform().Up().x, 1.0f, 1e-5f);
         }
-        world.DestroyImmediate(e);
-        if (platform::Object::IsAlive(id)) world.DestroyImmediate(b.GetEntity());
+        world.DestroyNow(e);
+        if (platform::Object::IsAlive(id)) world.DestroyNow(b.GetEntity());
     }
 }
 

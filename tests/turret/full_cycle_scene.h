@@ -14,7 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/circle_collider_2d.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/rigid_body_2d.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -67,7 +67,7 @@ inline Assets MakeAssets(platform::World& world, turret::Mode mode, float shotFr
     AbstractExampleBullet* b = nullptr;
     if (mode == turret::Mode::game2D) {
         bullet.AddComponent<platform::CircleCollider2D>().SetRadius(0.1f);
-        bullet.AddComponent<platform::Rigidbody2D>().SetBodyType(
+        bullet.AddComponent<platform::RigidBody2D>().SetBodyType(
             platform::RigidbodyType2D::Kinematic);
         b = &bullet.AddComponent<ExampleBullet2D>();
     } else {

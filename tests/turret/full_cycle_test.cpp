@@ -84,7 +84,7 @@ TEST_P(FullCycleTest, DetectDeployAimFireRecoilKillAndFoldUp) {
     EXPECT_FALSE(t.bodyController->Enabled());
     EXPECT_FALSE(t.cannons[0].cannonController->Enabled());
     EXPECT_EQ(t.bodyController->GetTransform().LocalRotation(), Quaternion::Identity());
-    EXPECT_TRUE(world.FindObjectsOfType<AbstractExampleBullet>().empty());
+    EXPECT_TRUE(world.FindAll<AbstractExampleBullet>().empty());
     EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty())
         << log.Texts(platform::LogLevel::Error).front();
 }

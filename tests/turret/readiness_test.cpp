@@ -17,7 +17,7 @@ class ReadinessTest : public TurretFixture {
         Entity& e = Enemy(position);
         const bool ready = t.IsTargetReady(e);
         EXPECT_EQ(ready, t.targetStatus.empty());
-        world.DestroyImmediate(e);
+        world.DestroyNow(e);
         return t.targetStatus;
     }
 };

@@ -143,7 +143,7 @@ TEST_F(TargetChoiceTest, ItTurretAnswersForTheHeldTargetAndTheForcedPoint) {
     EXPECT_TRUE(t.HasPointToShootIgnoringAllConditions());
     EXPECT_EQ(t.GetPointToShootIgnoringAllConditions(), (Vector3{7.0f, 0.0f, 0.0f}));
     EXPECT_TRUE(t.AutoDisableControllers());
-    world.DestroyImmediate(e);  // a destroyed target counts as none
+    world.DestroyNow(e);  // a destroyed target counts as none
     t.SetShootIgnoringAllConstraints(false);
     EXPECT_TRUE(t.IsIdle());
     EXPECT_EQ(t.GetTargetPosition(), Vector3{});

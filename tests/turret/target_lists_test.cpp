@@ -191,8 +191,8 @@ TEST_F(TargetListsTest, DestroyedEntriesAreCleanedBeforeASearch) {
     Entity& d = Enemy({3.0f, 0.0f, 5.0f});
     for (Entity* e : {&a, &b, &c, &d})
         Enter(t, *e);
-    world.DestroyImmediate(a);
-    world.DestroyImmediate(b);
+    world.DestroyNow(a);
+    world.DestroyNow(b);
     EXPECT_EQ(t.TargetsInAttackArea().size(), 4U);  // listed until the next search
     t.ChooseNewTarget();
     EXPECT_EQ(Attack(rig), (List{&c, &d}));

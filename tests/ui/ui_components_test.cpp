@@ -68,7 +68,7 @@ TEST_F(ButtonTest, OnlyAnInteractableEnabledActiveButtonTakesClicks) {
 
 TEST_F(ButtonTest, AListenerWhoseTargetIsGoneIsSkipped) {
     CaptureLogSink log;
-    world.DestroyImmediate(counter.GetEntity());
+    world.DestroyNow(counter.GetEntity());
     button.Click();
     EXPECT_EQ(codeClicks, 1);
 }
@@ -98,11 +98,11 @@ TEST(ButtonLifetime, AClickThatDestroysTheButtonCallsNoFurtherListener) {
         connection = button.onClick.Subscribe([&] { ++afterReload; });
     });
     world.LoadScene(0);
-    Ref<Button> first(world.FindObjectOfType<Button>());
+    Ref<Button> first(world.FindFirst<Button>());
     first->Click();  // between frames: the reload happens inside the click
     EXPECT_FALSE(first);
     EXPECT_EQ(afterReload, 0);
-    Button* second = world.FindObjectOfType<Button>();
+    Button* second = world.FindFirst<Button>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetComponent<Counter>()->bumps, 0);
 }

@@ -11,12 +11,12 @@
 
 #include <cmath>
 
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace turret::detail {
 
 inline float LimitFrameAngle(float y, float x) {
-    float h = std::atan2(y, x) * platform::Mathf::RAD2DEG + 90.0f;
+    float h = std::atan2(y, x) * platform::math::RAD2DEG + 90.0f;
     if (h < 0.0f) h += 360.0f;
     return h;
 }

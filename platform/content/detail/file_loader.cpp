@@ -1,5 +1,6 @@
 #include "platform/content/detail/file_loader.h"
 
+#include <string_view>
 #include <utility>
 
 #include "platform/content/content_library.h"
@@ -10,6 +11,18 @@
 
 namespace platform::detail {
 namespace {
+
+// Component types whose names changed; content written for the old name is
+// told which name replaced it.
+const char* RenamedComponentType(std::string_view name) {
+    static constexpr std::pair<std::string_view, const char*> RENAMED[] = {
+        {"Rigidbody", "RigidBody"},
+        {"Rigidbody2D", "RigidBody2D"},
+    };
+    for (const auto& [old, current] : RENAMED)
+        if (old == name) return current;
+    return nullptr;
+}
 
 constexpr std::string_view DEFAULT_ENTITY_NAME = "Entity";
 constexpr std::string_view REFERENCE_FORMS =
@@ -119,7 +132,7 @@ Entity* FileLoader::BuildCopy(const JsonNode& node, const JsonNode& templateName
     Entity* source = library_.LoadTemplateImpl(ContentLibrary::NormalizeName(*name), nullptr, file_,
                                                &templateName, true);
     if (source == nullptr) return nullptr;
-    Entity& copy = world_.Instantiate(*source, parent);
+    Entity& copy = world_.Copy(*source, parent);
     ApplyEntityKeys(copy, node, true);
     return &copy;
 }
@@ -202,7 +215,10 @@ const TypeInfo* FileLoader::ComponentType(const JsonNode& typeNode) {
     }
     const TypeInfo* type = TypeRegistry::Find(*typeName);
     if (type == nullptr) {
-        Error(typeNode, "unknown component type " + Quoted(*typeName));
+        std::string message = "unknown component type " + Quoted(*typeName);
+        if (const char* renamed = RenamedComponentType(*typeName))
+            message += " (renamed to " + Quoted(renamed) + ")";
+        Error(typeNode, message);
         return nullptr;
     }
     if (type == TypeInfoFor<Transform>()) {

@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 
@@ -29,7 +29,7 @@ inline Quaternion FromGlm(const glm::dquat& q) {
             static_cast<float>(q.w)};
 }
 
-inline glm::dmat4 ToGlmD(const Matrix4x4& m) {
+inline glm::dmat4 ToGlmD(const Matrix4& m) {
     glm::dmat4 out(0.0);
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {
@@ -39,8 +39,8 @@ inline glm::dmat4 ToGlmD(const Matrix4x4& m) {
     return out;
 }
 
-inline Matrix4x4 FromGlm(const glm::dmat4& m) {
-    Matrix4x4 out = Matrix4x4::Zero();
+inline Matrix4 FromGlm(const glm::dmat4& m) {
+    Matrix4 out = Matrix4::Zero();
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {
             out(row, col) = static_cast<float>(m[col][row]);

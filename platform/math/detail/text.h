@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 namespace platform::detail {
 
@@ -16,7 +16,7 @@ inline std::string FloatList(std::string_view prefix, std::initializer_list<floa
     bool first = true;
     for (const float v : values) {
         if (!first) out += ", ";
-        out += Mathf::FloatToText(v);
+        out += math::FloatToText(v);
         first = false;
     }
     out += ')';

@@ -264,7 +264,7 @@ void NavMeshInput::PushTriangle(const Vector3& a, const Vector3& b, const Vector
 }
 
 void NavMeshInput::AddMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
-                           const Matrix4x4& localToWorld, bool walkable) {
+                           const Matrix4& localToWorld, bool walkable) {
     std::vector<Vector3> world;
     world.reserve(vertices.size());
     for (const Vector3& v : vertices)
@@ -352,7 +352,7 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavMeshInput& input,
     Bounds bounds;
     const std::vector<float>& verts = input.Vertices();
     const std::vector<int>& tris = input.Triangles();
-    const float walkableCos = std::cos(settings.agentMaxSlope * Mathf::DEG2RAD);
+    const float walkableCos = std::cos(settings.agentMaxSlope * math::DEG2RAD);
     bool anyGround = false;
     for (std::size_t t = 0; t < input.TriangleCount(); ++t) {
         Bounds tb;

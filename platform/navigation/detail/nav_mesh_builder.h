@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 #include "platform/math/vector3.h"
 #include "platform/navigation/detail/nav_mesh_data.h"
 #include "platform/navigation/nav_mesh_build_settings.h"
@@ -20,7 +20,7 @@ class NavMeshInput {
     void AddBox(const std::array<Vector3, 8>& corners, bool walkable);
     // World-space triangles, kept as wound (degenerate ones are dropped).
     void AddMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
-                 const Matrix4x4& localToWorld, bool walkable);
+                 const Matrix4& localToWorld, bool walkable);
 
     bool Empty() const { return triangles_.empty(); }
     std::size_t TriangleCount() const { return walkable_.size(); }

@@ -5,7 +5,7 @@
 // moves dynamic ones itself, and reports contacts during its step, when no
 // gameplay code may run.
 //
-// Assumptions: main thread only; a collider moves with the Rigidbody2D of its
+// Assumptions: main thread only; a collider moves with the RigidBody2D of its
 // own entity or, without one, with its transform; triggers are few compared
 // with the colliders they may meet.
 //
@@ -35,7 +35,7 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 #include "platform/physics/box2d/shape_tests_2d.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
@@ -58,9 +58,9 @@ constexpr std::string_view BAD_BODY_POSE =
     "The rigid body's transform is not finite; the body takes no part in physics until it is "
     "mended.";
 constexpr std::string_view BAD_MASS =
-    "Rigidbody2D mass must be a finite number above 0; a mass of 1 is used.";
+    "RigidBody2D mass must be a finite number above 0; a mass of 1 is used.";
 constexpr std::string_view SECOND_BODY =
-    "An entity moves with one Rigidbody2D; this second one is ignored.";
+    "An entity moves with one RigidBody2D; this second one is ignored.";
 constexpr std::string_view BAD_RAY =
     "Physics2D.Raycast: the origin and the direction must be finite; the ray hits nothing.";
 constexpr std::string_view BAD_RAY_DISTANCE =
@@ -178,14 +178,14 @@ struct RayCollector {
     float length;
     std::uint32_t mask;
     Collider2DProxy* best = nullptr;
-    RayHit2D bestHit;
+    ShapeRayHit2D bestHit;
 
     float RayCastCallback(const b2RayCastInput& input, std::int32_t proxyId) {
         auto* fp = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
         Collider2DProxy* proxy = Box2DWorld::ProxyOf(fp->fixture);
         // The shape first: most boxes the walk meets miss, and the layer lives
         // in the entity, farther away in memory.
-        RayHit2D hit;
+        ShapeRayHit2D hit;
         if (!RayTest(WorldShapeOf(*proxy), origin, direction, length, hit))
             return input.maxFraction;
         if ((mask & LayerMask::Of(proxy->entity->Layer()).value) == 0) return input.maxFraction;
@@ -216,7 +216,7 @@ Collision2D Notice2DTraits::MakeCollision(Collider2D& receiver, Collider2D& othe
     c.collider = Ref<Collider2D>(other);
     c.ownCollider = Ref<Collider2D>(receiver);
     c.transform = Ref<Transform>(other.GetTransform());
-    c.rigidbody = Ref<Rigidbody2D>(other.AttachedRigidbody());
+    c.rigidbody = Ref<RigidBody2D>(other.AttachedRigidbody());
     c.contacts = data.contacts;
     if (flip) {
         for (ContactPoint2D& p : c.contacts)
@@ -261,7 +261,7 @@ void Box2DWorld::Register(Collider2D& collider) {
     colliders_.push_back(std::move(owned));
     collider.proxy_ = &p;
 
-    for (Rigidbody2D* rb : p.entity->GetComponents<Rigidbody2D>())
+    for (RigidBody2D* rb : p.entity->GetComponents<RigidBody2D>())
         if (rb->proxy_ != nullptr) p.body = rb->proxy_;
     if (p.body != nullptr) p.body->colliders.push_back(&p);
     // Built by the next query or step, with the fields as they are by then:
@@ -302,10 +302,10 @@ void Box2DWorld::Unregister(Collider2D& collider) {
     colliders_.pop_back();
 }
 
-void Box2DWorld::Register(Rigidbody2D& rigidbody) {
+void Box2DWorld::Register(RigidBody2D& rigidbody) {
     if (rigidbody.proxy_ != nullptr) return;
     Entity& entity = rigidbody.GetEntity();
-    for (Rigidbody2D* other : entity.GetComponents<Rigidbody2D>()) {
+    for (RigidBody2D* other : entity.GetComponents<RigidBody2D>()) {
         if (other != &rigidbody && other->proxy_ != nullptr) {
             Log::Error(SECOND_BODY, &rigidbody);
             return;
@@ -336,7 +336,7 @@ void Box2DWorld::Register(Rigidbody2D& rigidbody) {
     }
     def.enabled = b.poseValid;
     def.linearVelocity = ToB2(rigidbody.velocity_);
-    def.angularVelocity = rigidbody.angularVelocity_ * Mathf::DEG2RAD;
+    def.angularVelocity = rigidbody.angularVelocity_ * math::DEG2RAD;
     def.gravityScale = b.gravityScale;
     def.fixedRotation = b.freezeRotation;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&b);
@@ -350,11 +350,11 @@ void Box2DWorld::Register(Rigidbody2D& rigidbody) {
     ApplyMass(b);
 }
 
-void Box2DWorld::Unregister(Rigidbody2D& rigidbody) {
+void Box2DWorld::Unregister(RigidBody2D& rigidbody) {
     Body2DProxy* b = rigidbody.proxy_;
     if (b == nullptr) return;
     rigidbody.velocity_ = FromB2(b->body->GetLinearVelocity());
-    rigidbody.angularVelocity_ = b->body->GetAngularVelocity() * Mathf::RAD2DEG;
+    rigidbody.angularVelocity_ = b->body->GetAngularVelocity() * math::RAD2DEG;
     // Colliders stay where they are, on static bodies of their own.
     for (Collider2DProxy* c : std::vector<Collider2DProxy*>(b->colliders))
         Attach(*c, nullptr);
@@ -480,7 +480,7 @@ void Box2DWorld::Sync(bool always) {
 }
 
 void Box2DWorld::SyncBody(Body2DProxy& b, bool moved) {
-    Rigidbody2D& rb = *b.rigidbody;
+    RigidBody2D& rb = *b.rigidbody;
     const Vector3 position = moved ? b.transform->Position() : b.position;
     const Quaternion rotation = moved ? b.transform->Rotation() : b.rotation;
     if (moved && (!Same(position, b.position) || !Same(rotation, b.rotation))) {
@@ -620,7 +620,7 @@ void Box2DWorld::GrowBounds(const b2Body& body) {
 
 // ---------------------------------------------------------------- queries
 
-RaycastHit2D Box2DWorld::Raycast(const Raycast2DQuery& q) {
+RayHit2D Box2DWorld::Raycast(const Raycast2DQuery& q) {
     if (!Finite(q.origin) || !Finite(q.direction)) {
         Log::Error(BAD_RAY);
         return {};
@@ -660,7 +660,7 @@ RaycastHit2D Box2DWorld::Raycast(const Raycast2DQuery& q) {
         auto visit = [&](b2Fixture& f) {
             Collider2DProxy* proxy = ProxyOf(&f);
             if ((q.layerMask.value & LayerMask::Of(proxy->entity->Layer()).value) == 0) return;
-            RayHit2D hit;
+            ShapeRayHit2D hit;
             if (!RayTest(WorldShapeOf(*proxy), origin, d, 0.0f, hit) || !hit.inside) return;
             if (collector.best == nullptr || proxy->instanceId < collector.best->instanceId) {
                 collector.best = proxy;
@@ -672,8 +672,8 @@ RaycastHit2D Box2DWorld::Raycast(const Raycast2DQuery& q) {
     }
     if (collector.best == nullptr) return {};
 
-    RaycastHit2D hit;
-    const RayHit2D& h = collector.bestHit;
+    RayHit2D hit;
+    const ShapeRayHit2D& h = collector.bestHit;
     hit.distance = h.distance;
     hit.point = q.origin + direction * h.distance;
     hit.normal = h.inside ? -direction : FromB2(h.normal);
@@ -791,7 +791,7 @@ void Box2DWorld::WriteBack() {
         if (turned) {
             // Only the turn about z changes; a tilt the transform had is kept.
             const Quaternion turn =
-                Quaternion::AngleAxis((angle - b.angle) * Mathf::RAD2DEG, Vector3::Forward());
+                Quaternion::AngleAxis((angle - b.angle) * math::RAD2DEG, Vector3::Forward());
             b.transform->SetPositionAndRotation(Vector3(p.x, p.y, b.position.z), turn * b.rotation);
         } else {
             b.transform->SetPosition(Vector3(p.x, p.y, b.position.z));

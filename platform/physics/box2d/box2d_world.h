@@ -16,7 +16,7 @@
 #include "platform/physics/collision_2d.h"
 #include "platform/physics/notice_queue.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/rigid_body_2d.h"
 
 namespace platform {
 
@@ -92,9 +92,9 @@ struct Collider2DProxy {
     b2Body* Body() const;
 };
 
-// A Rigidbody2D in the physics world.
+// A RigidBody2D in the physics world.
 struct Body2DProxy {
-    Rigidbody2D* rigidbody = nullptr;
+    RigidBody2D* rigidbody = nullptr;
     Transform* transform = nullptr;
     b2Body* body = nullptr;
     std::vector<Collider2DProxy*> colliders;
@@ -160,12 +160,12 @@ class Box2DWorld final : public b2ContactListener {
     // ---- registration (from the components' enable and disable hooks) ----
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
-    void Register(Rigidbody2D& rigidbody);
-    void Unregister(Rigidbody2D& rigidbody);
+    void Register(RigidBody2D& rigidbody);
+    void Unregister(RigidBody2D& rigidbody);
     void MarkChanged() { dirty_ = true; }
 
     // ---- queries ----
-    RaycastHit2D Raycast(const Raycast2DQuery& query);
+    RayHit2D Raycast(const Raycast2DQuery& query);
     // Fills `all` (when given, sorted by InstanceId) and `lowest` (when given);
     // returns the count.
     std::size_t OverlapCircle(const Circle2DQuery& query, std::vector<Collider2D*>* all,

@@ -20,12 +20,12 @@ float AxisGap(const WorldShape2D& a, const WorldShape2D& b, const b2Vec2& axis,
 }  // namespace
 
 bool RayTest(const WorldShape2D& shape, const b2Vec2& origin, const b2Vec2& direction, float length,
-             RayHit2D& hit) {
+             ShapeRayHit2D& hit) {
     if (shape.circle) {
         const b2Vec2 s = origin - shape.center;
         const float c = b2Dot(s, s) - shape.radius * shape.radius;
         if (c <= 0.0f) {
-            hit = RayHit2D{0.0f, {0.0f, 0.0f}, true};
+            hit = ShapeRayHit2D{0.0f, {0.0f, 0.0f}, true};
             return true;
         }
         const float b = b2Dot(s, direction);
@@ -38,7 +38,7 @@ bool RayTest(const WorldShape2D& shape, const b2Vec2& origin, const b2Vec2& dire
         if (t > length) return false;
         b2Vec2 n = s + t * direction;
         n.Normalize();
-        hit = RayHit2D{t, n, false};
+        hit = ShapeRayHit2D{t, n, false};
         return true;
     }
 
@@ -71,12 +71,12 @@ bool RayTest(const WorldShape2D& shape, const b2Vec2& origin, const b2Vec2& dire
     }
     if (leave < 0.0f) return false;
     if (enter <= 0.0f || axis < 0) {
-        hit = RayHit2D{0.0f, {0.0f, 0.0f}, true};
+        hit = ShapeRayHit2D{0.0f, {0.0f, 0.0f}, true};
         return true;
     }
     if (enter > length) return false;
     const b2Vec2 localNormal = axis == 0 ? b2Vec2(sign, 0.0f) : b2Vec2(0.0f, sign);
-    hit = RayHit2D{enter, b2Mul(shape.q, localNormal), false};
+    hit = ShapeRayHit2D{enter, b2Mul(shape.q, localNormal), false};
     return true;
 }
 

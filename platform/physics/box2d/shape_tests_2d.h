@@ -34,7 +34,7 @@ inline WorldShape2D WorldShapeOf(const Collider2DProxy& proxy) {
     return s;
 }
 
-struct RayHit2D {
+struct ShapeRayHit2D {
     float distance = 0.0f;  // 0 when the ray starts inside
     b2Vec2 normal{0.0f, 0.0f};
     bool inside = false;
@@ -44,7 +44,7 @@ struct RayHit2D {
 // Starting inside (or on the boundary) is a hit at distance 0, whose normal
 // the caller sets.
 bool RayTest(const WorldShape2D& shape, const b2Vec2& origin, const b2Vec2& direction, float length,
-             RayHit2D& hit);
+             ShapeRayHit2D& hit);
 
 bool CircleOverlaps(const WorldShape2D& shape, const b2Vec2& center, float radius);
 bool ShapesOverlap(const WorldShape2D& a, const WorldShape2D& b);

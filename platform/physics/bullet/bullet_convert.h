@@ -55,7 +55,7 @@ inline Vector3 Abs(const Vector3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 inline float MaxAbs(const Vector3& v) {
-    return Mathf::Max(std::fabs(v.x), Mathf::Max(std::fabs(v.y), std::fabs(v.z)));
+    return math::Max(std::fabs(v.x), math::Max(std::fabs(v.y), std::fabs(v.z)));
 }
 
 }  // namespace platform::detail

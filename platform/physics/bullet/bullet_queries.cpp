@@ -29,7 +29,7 @@ float ReachInBounds(const btDbvtBroadphase& broadphase, const Vector3& origin,
     btVector3 max;
     broadphase.getBroadphaseAabb(min, max);
     float tNear = 0.0f;
-    float tFar = Mathf::INFINITY_F;
+    float tFar = math::INFINITY_F;
     for (int i = 0; i < 3; ++i) {
         const float o = origin[i];
         const float d = direction[i];
@@ -40,8 +40,8 @@ float ReachInBounds(const btDbvtBroadphase& broadphase, const Vector3& origin,
         float t1 = (min[i] - o) / d;
         float t2 = (max[i] - o) / d;
         if (t1 > t2) std::swap(t1, t2);
-        tNear = Mathf::Max(tNear, t1);
-        tFar = Mathf::Min(tFar, t2);
+        tNear = math::Max(tNear, t1);
+        tFar = math::Min(tFar, t2);
         if (tNear > tFar) return -1.0f;
     }
     return tFar + 1.0f;
@@ -70,7 +70,7 @@ struct RayCallback final : btBroadphaseRayCallback {
     void Test(ColliderProxy& p) {
         float t = 0.0f;
         Vector3 n;
-        if (!p.inPhysics || !RayHit(p.world, origin, direction, best, t, n)) return;
+        if (!p.inPhysics || !RayMeetsShape(p.world, origin, direction, best, t, n)) return;
         // Equal distances go to the older collider, so the answer does not
         // depend on the order of the tree.
         if (hit != nullptr && (t > best || (t == best && p.instanceId > hit->instanceId))) return;
@@ -105,7 +105,7 @@ struct SphereCallback final : btBroadphaseAabbCallback {
 
 }  // namespace
 
-RaycastHit BulletWorld::Raycast(const RaycastQuery& query) {
+RayHit BulletWorld::Raycast(const RaycastQuery& query) {
     if (!Finite(query.origin) || !Finite(query.direction)) {
         Log::Error(RAY_INPUT_ERROR);
         return {};
@@ -141,7 +141,7 @@ RaycastHit BulletWorld::Raycast(const RaycastQuery& query) {
     const btVector3 to = ToBt(query.origin + direction * reach);
     broadphase_.rayTest(from, to, ray);
     if (ray.hit == nullptr) return {};
-    RaycastHit hit;
+    RayHit hit;
     hit.distance = ray.best;
     hit.point = query.origin + direction * ray.best;
     hit.normal = ray.normal;

@@ -24,7 +24,7 @@ namespace platform::detail {
 namespace {
 
 constexpr const char* VELOCITY_ERROR =
-    "Rigidbody velocity must be finite; the last valid velocity is kept.";
+    "RigidBody velocity must be finite; the last valid velocity is kept.";
 
 // A manifold point this close (or overlapping) counts as touching.
 constexpr float CONTACT_DISTANCE = 0.005f;
@@ -59,7 +59,7 @@ void BulletWorld::HandVelocities(float /*seconds*/) {
     for (auto& owned : bodies_) {
         BodyProxy& b = *owned;
         if (b.kinematic) continue;
-        Rigidbody& rb = *b.rigidbody;
+        RigidBody& rb = *b.rigidbody;
         if (!Finite(rb.velocity)) {
             if (!b.velocityErrorLogged) Log::Error(VELOCITY_ERROR, &rb);
             b.velocityErrorLogged = true;

@@ -26,11 +26,11 @@ constexpr const char* COLLIDER_POSE_ERROR =
     "Collider transform is not finite; the collider is left out of physics until it is moved to "
     "a finite place.";
 constexpr const char* BODY_POSE_ERROR =
-    "Rigidbody transform is not finite; the body is left out of physics until it is moved to a "
+    "RigidBody transform is not finite; the body is left out of physics until it is moved to a "
     "finite place.";
-constexpr const char* MASS_ERROR = "Rigidbody mass must be a finite number above 0; 1 is used.";
+constexpr const char* MASS_ERROR = "RigidBody mass must be a finite number above 0; 1 is used.";
 constexpr const char* SECOND_BODY_ERROR =
-    "An entity can have one Rigidbody only; this one is left out of physics.";
+    "An entity can have one RigidBody only; this one is left out of physics.";
 
 // Bullet keeps a collision margin inside box shapes; a box thinner than twice
 // the default keeps a proportionally smaller one.
@@ -77,9 +77,8 @@ WorldShape ComputeWorld(const ShapeParams& s, const Pose& pose) {
 std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& w) {
     if (w.kind == ColliderShape::Sphere) return std::make_unique<btSphereShape>(w.radius);
     auto box = std::make_unique<btBoxShape>(ToBt(w.halfExtents));
-    const float thinnest =
-        Mathf::Min(w.halfExtents.x, Mathf::Min(w.halfExtents.y, w.halfExtents.z));
-    box->setMargin(Mathf::Min(BOX_MARGIN, thinnest * 0.5f));
+    const float thinnest = math::Min(w.halfExtents.x, math::Min(w.halfExtents.y, w.halfExtents.z));
+    box->setMargin(math::Min(BOX_MARGIN, thinnest * 0.5f));
     return box;
 }
 
@@ -129,7 +128,7 @@ Collision NoticeTraits::MakeCollision(Collider& receiver, Collider& other, const
     c.collider = Ref<Collider>(other);
     c.ownCollider = Ref<Collider>(receiver);
     c.transform = Ref<Transform>(other.GetTransform());
-    c.rigidbody = Ref<Rigidbody>(other.AttachedRigidbody());
+    c.rigidbody = Ref<RigidBody>(other.AttachedRigidbody());
     c.contacts = data.contacts;
     if (flip) {
         for (ContactPoint& p : c.contacts)
@@ -160,7 +159,7 @@ std::size_t BulletWorld::BodyCount() const {
 // ---------------------------------------------------------------- registration
 
 BodyProxy* BulletWorld::BodyOf(const Entity& entity) const {
-    for (Rigidbody* rb : entity.GetComponents<Rigidbody>())
+    for (RigidBody* rb : entity.GetComponents<RigidBody>())
         if (rb->proxy_ != nullptr) return rb->proxy_;
     return nullptr;
 }
@@ -212,7 +211,7 @@ void BulletWorld::Unregister(Collider& collider) {
     colliders_.pop_back();
 }
 
-void BulletWorld::Register(Rigidbody& rigidbody) {
+void BulletWorld::Register(RigidBody& rigidbody) {
     if (rigidbody.proxy_ != nullptr) return;
     Entity& entity = rigidbody.GetEntity();
     if (BodyOf(entity) != nullptr) {
@@ -244,7 +243,7 @@ void BulletWorld::Register(Rigidbody& rigidbody) {
     b.Queue();
 }
 
-void BulletWorld::Unregister(Rigidbody& rigidbody) {
+void BulletWorld::Unregister(RigidBody& rigidbody) {
     BodyProxy* b = rigidbody.proxy_;
     if (b == nullptr) return;
     RemoveBody(*b);
@@ -294,7 +293,7 @@ void BulletWorld::MarkChanged(Collider& collider) {
     if (p->body != nullptr) p->body->Queue();
 }
 
-void BulletWorld::MarkChanged(Rigidbody& rigidbody) {
+void BulletWorld::MarkChanged(RigidBody& rigidbody) {
     if (rigidbody.proxy_ != nullptr) rigidbody.proxy_->Queue();
 }
 
@@ -476,7 +475,7 @@ void BulletWorld::RemoveObject(ColliderProxy& p) {
 }
 
 void BulletWorld::SyncBody(BodyProxy& b) {
-    const Rigidbody& rb = *b.rigidbody;
+    const RigidBody& rb = *b.rigidbody;
     if (rb.isKinematic != b.kinematic) {
         b.kinematic = rb.isKinematic;
         b.needsBuild = true;

@@ -18,7 +18,7 @@
 #include "platform/physics/detail/world_shape.h"
 #include "platform/physics/notice_queue.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/rigid_body.h"
 
 namespace platform {
 
@@ -94,10 +94,10 @@ class KinematicMotionState final : public btMotionState {
     btTransform target = btTransform::getIdentity();
 };
 
-// A Rigidbody in the physics world. `body` is null while the body has no solid
+// A RigidBody in the physics world. `body` is null while the body has no solid
 // collider (it then moves by its own integration) or no valid pose.
 struct BodyProxy : TransformWatch {
-    Rigidbody* rigidbody = nullptr;
+    RigidBody* rigidbody = nullptr;
     Entity* entity = nullptr;
     Transform* transform = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -196,14 +196,14 @@ class BulletWorld {
     // ---- registration (from the components' enable and disable hooks) ----
     void Register(Collider& collider);
     void Unregister(Collider& collider);
-    void Register(Rigidbody& rigidbody);
-    void Unregister(Rigidbody& rigidbody);
+    void Register(RigidBody& rigidbody);
+    void Unregister(RigidBody& rigidbody);
     // A setter changed a field: the proxy is synchronised before the next query.
     void MarkChanged(Collider& collider);
-    void MarkChanged(Rigidbody& rigidbody);
+    void MarkChanged(RigidBody& rigidbody);
 
     // ---- queries ----
-    RaycastHit Raycast(const RaycastQuery& query);
+    RayHit Raycast(const RaycastQuery& query);
     std::size_t OverlapSphere(const SphereQuery& query, std::vector<Collider*>& out);
 
     // ---- step ----

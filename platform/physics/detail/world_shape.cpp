@@ -12,9 +12,9 @@ float Component(const Vector3& v, int i) {
 // The point of the box nearest to `point`, as offsets along the box's axes.
 Vector3 ClosestOffsets(const WorldShape& box, const Vector3& point) {
     const Vector3 d = point - box.center;
-    return {Mathf::Clamp(Vector3::Dot(d, box.axes[0]), -box.halfExtents.x, box.halfExtents.x),
-            Mathf::Clamp(Vector3::Dot(d, box.axes[1]), -box.halfExtents.y, box.halfExtents.y),
-            Mathf::Clamp(Vector3::Dot(d, box.axes[2]), -box.halfExtents.z, box.halfExtents.z)};
+    return {math::Clamp(Vector3::Dot(d, box.axes[0]), -box.halfExtents.x, box.halfExtents.x),
+            math::Clamp(Vector3::Dot(d, box.axes[1]), -box.halfExtents.y, box.halfExtents.y),
+            math::Clamp(Vector3::Dot(d, box.axes[2]), -box.halfExtents.z, box.halfExtents.z)};
 }
 
 float SqrDistanceToBox(const WorldShape& box, const Vector3& point) {
@@ -110,8 +110,8 @@ bool WorldShape::Contains(const Vector3& point) const {
            std::fabs(Vector3::Dot(d, axes[2])) < halfExtents.z;
 }
 
-bool RayHit(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
-            float maxDistance, float& distance, Vector3& normal) {
+bool RayMeetsShape(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
+                   float maxDistance, float& distance, Vector3& normal) {
     const Vector3 m = origin - shape.center;
     if (shape.kind == ColliderShape::Sphere) {
         const float b = Vector3::Dot(m, direction);
@@ -122,7 +122,7 @@ bool RayHit(const WorldShape& shape, const Vector3& origin, const Vector3& direc
         // the origin that difference loses the radius to rounding.
         const float h2 = r2 - (m - direction * b).SqrMagnitude();
         if (h2 < 0.0f) return false;
-        const float t = Mathf::Max(0.0f, -b - std::sqrt(h2));
+        const float t = math::Max(0.0f, -b - std::sqrt(h2));
         if (t > maxDistance) return false;
         distance = t;
         normal = (m + direction * t).Normalized();
@@ -130,8 +130,8 @@ bool RayHit(const WorldShape& shape, const Vector3& origin, const Vector3& direc
         return true;
     }
     // Slabs along the box's axes.
-    float tNear = Mathf::NEGATIVE_INFINITY_F;
-    float tFar = Mathf::INFINITY_F;
+    float tNear = math::NEGATIVE_INFINITY_F;
+    float tFar = math::INFINITY_F;
     int entryAxis = -1;
     float entrySign = 1.0f;
     bool inside = true;
@@ -153,7 +153,7 @@ bool RayHit(const WorldShape& shape, const Vector3& origin, const Vector3& direc
             entryAxis = i;
             entrySign = d > 0.0f ? -1.0f : 1.0f;
         }
-        tFar = Mathf::Min(tFar, t2);
+        tFar = math::Min(tFar, t2);
         if (tNear > tFar) return false;
     }
     if (inside || entryAxis < 0 || tNear < 0.0f || tNear > maxDistance) return false;

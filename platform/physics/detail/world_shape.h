@@ -36,8 +36,8 @@ struct WorldShape {
 // direction `direction` within `maxDistance`. A ray that starts inside the
 // shape does not hit it; one that starts on its surface and points inwards
 // hits at distance 0. The normal is the surface's outward normal.
-bool RayHit(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
-            float maxDistance, float& distance, Vector3& normal);
+bool RayMeetsShape(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
+                   float maxDistance, float& distance, Vector3& normal);
 
 // Whether the sphere (center, radius >= 0) and the shape overlap or touch.
 bool SphereOverlaps(const WorldShape& shape, const Vector3& center, float radius);

@@ -1,4 +1,4 @@
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
-TEST(Mathf, RoundGoesHalfToEven) {
+TEST(MathFunctions, RoundGoesHalfToEven) {
     struct Case {
         float in;
         float out;
@@ -37,14 +37,14 @@ TEST(Mathf, RoundGoesHalfToEven) {
         {1e30f, 1e30f},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
+        EXPECT_EQ(math::Round(c.in), c.out) << c.in;
     // A zero result keeps the input's sign; infinities pass through.
-    EXPECT_TRUE(std::signbit(Mathf::Round(-0.4f)));
-    EXPECT_FALSE(std::signbit(Mathf::Round(0.4f)));
-    EXPECT_EQ(Mathf::Round(Mathf::INFINITY_F), Mathf::INFINITY_F);
+    EXPECT_TRUE(std::signbit(math::Round(-0.4f)));
+    EXPECT_FALSE(std::signbit(math::Round(0.4f)));
+    EXPECT_EQ(math::Round(math::INFINITY_F), math::INFINITY_F);
 }
 
-TEST(Mathf, ToIntConversionsRoundAndSaturate) {
+TEST(MathFunctions, ToIntConversionsRoundAndSaturate) {
     struct Case {
         float in;
         int round;
@@ -61,63 +61,63 @@ TEST(Mathf, ToIntConversionsRoundAndSaturate) {
         {NaN, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Mathf::RoundToInt(c.in), c.round) << c.in;
-        EXPECT_EQ(Mathf::FloorToInt(c.in), c.floor) << c.in;
-        EXPECT_EQ(Mathf::CeilToInt(c.in), c.ceil) << c.in;
+        EXPECT_EQ(math::RoundToInt(c.in), c.round) << c.in;
+        EXPECT_EQ(math::FloorToInt(c.in), c.floor) << c.in;
+        EXPECT_EQ(math::CeilToInt(c.in), c.ceil) << c.in;
     }
 }
 
-TEST(Mathf, ScalarHelpers) {
-    EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
-    EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);
-    EXPECT_EQ(Mathf::Sign(-1e-30f), -1.0f);
-    EXPECT_EQ(Mathf::Lerp(2.0f, 4.0f, 1.5f), 4.0f);
-    EXPECT_EQ(Mathf::Lerp(2.0f, 4.0f, -1.0f), 2.0f);
-    EXPECT_EQ(Mathf::LerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f);
-    EXPECT_EQ(Mathf::InverseLerp(2.0f, 4.0f, 3.0f), 0.5f);
-    EXPECT_EQ(Mathf::InverseLerp(2.0f, 4.0f, 9.0f), 1.0f);
-    EXPECT_EQ(Mathf::InverseLerp(5.0f, 5.0f, 9.0f), 0.0f);
-    EXPECT_EQ(Mathf::MoveTowards(0.0f, 10.0f, 3.0f), 3.0f);
-    EXPECT_EQ(Mathf::MoveTowards(0.0f, 10.0f, 20.0f), 10.0f);
-    EXPECT_EQ(Mathf::MoveTowards(0.0f, 10.0f, -3.0f), -3.0f);
-    EXPECT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.5f), 5.0f);
-    EXPECT_EQ(Mathf::SmoothStep(0.0f, 10.0f, -1.0f), 0.0f);
-    EXPECT_FLOAT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.25f), 1.5625f);
-    EXPECT_TRUE(Mathf::Approximately(1.0f, 1.0000001f));
-    EXPECT_FALSE(Mathf::Approximately(1.0f, 1.00001f));
-    EXPECT_TRUE(Mathf::Approximately(0.0f, Mathf::EPSILON));
-    EXPECT_FALSE(Mathf::Approximately(0.0f, 1e-40f));
-    EXPECT_EQ(Mathf::EPSILON, 1.401298e-45f);
+TEST(MathFunctions, ScalarHelpers) {
+    EXPECT_EQ(math::Sign(0.0f), 1.0f);
+    EXPECT_EQ(math::Sign(-0.0f), 1.0f);
+    EXPECT_EQ(math::Sign(-1e-30f), -1.0f);
+    EXPECT_EQ(math::Lerp(2.0f, 4.0f, 1.5f), 4.0f);
+    EXPECT_EQ(math::Lerp(2.0f, 4.0f, -1.0f), 2.0f);
+    EXPECT_EQ(math::LerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f);
+    EXPECT_EQ(math::InverseLerp(2.0f, 4.0f, 3.0f), 0.5f);
+    EXPECT_EQ(math::InverseLerp(2.0f, 4.0f, 9.0f), 1.0f);
+    EXPECT_EQ(math::InverseLerp(5.0f, 5.0f, 9.0f), 0.0f);
+    EXPECT_EQ(math::MoveTowards(0.0f, 10.0f, 3.0f), 3.0f);
+    EXPECT_EQ(math::MoveTowards(0.0f, 10.0f, 20.0f), 10.0f);
+    EXPECT_EQ(math::MoveTowards(0.0f, 10.0f, -3.0f), -3.0f);
+    EXPECT_EQ(math::SmoothStep(0.0f, 10.0f, 0.5f), 5.0f);
+    EXPECT_EQ(math::SmoothStep(0.0f, 10.0f, -1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(math::SmoothStep(0.0f, 10.0f, 0.25f), 1.5625f);
+    EXPECT_TRUE(math::Approximately(1.0f, 1.0000001f));
+    EXPECT_FALSE(math::Approximately(1.0f, 1.00001f));
+    EXPECT_TRUE(math::Approximately(0.0f, math::EPSILON));
+    EXPECT_FALSE(math::Approximately(0.0f, 1e-40f));
+    EXPECT_EQ(math::EPSILON, 1.401298e-45f);
 }
 
-TEST(Mathf, WrappingAndAngles) {
+TEST(MathFunctions, WrappingAndAngles) {
     struct Case {
         const char* what;
         float got;
         float expected;
     };
     const Case cases[] = {
-        {"Repeat(-1, 360)", Mathf::Repeat(-1.0f, 360.0f), 359.0f},
-        {"Repeat(370, 360)", Mathf::Repeat(370.0f, 360.0f), 10.0f},
-        {"Repeat(720, 360)", Mathf::Repeat(720.0f, 360.0f), 0.0f},
-        {"PingPong(3, 2)", Mathf::PingPong(3.0f, 2.0f), 1.0f},
-        {"PingPong(5, 2)", Mathf::PingPong(5.0f, 2.0f), 1.0f},
-        {"PingPong(2.5, 2)", Mathf::PingPong(2.5f, 2.0f), 1.5f},
-        {"DeltaAngle(10, 350)", Mathf::DeltaAngle(10.0f, 350.0f), -20.0f},
-        {"DeltaAngle(350, 10)", Mathf::DeltaAngle(350.0f, 10.0f), 20.0f},
-        {"DeltaAngle(0, 180)", Mathf::DeltaAngle(0.0f, 180.0f), 180.0f},
-        {"DeltaAngle(0, -180)", Mathf::DeltaAngle(0.0f, -180.0f), 180.0f},
-        {"DeltaAngle(0, 540)", Mathf::DeltaAngle(0.0f, 540.0f), 180.0f},
-        {"MoveTowardsAngle(350, 10, 5)", Mathf::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f},
-        {"MoveTowardsAngle(350, 10, 30)", Mathf::MoveTowardsAngle(350.0f, 10.0f, 30.0f), 10.0f},
-        {"LerpAngle(350, 10, 0.5)", Mathf::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f},
-        {"LerpAngle(350, 10, 2)", Mathf::LerpAngle(350.0f, 10.0f, 2.0f), 370.0f},
+        {"Repeat(-1, 360)", math::Repeat(-1.0f, 360.0f), 359.0f},
+        {"Repeat(370, 360)", math::Repeat(370.0f, 360.0f), 10.0f},
+        {"Repeat(720, 360)", math::Repeat(720.0f, 360.0f), 0.0f},
+        {"PingPong(3, 2)", math::PingPong(3.0f, 2.0f), 1.0f},
+        {"PingPong(5, 2)", math::PingPong(5.0f, 2.0f), 1.0f},
+        {"PingPong(2.5, 2)", math::PingPong(2.5f, 2.0f), 1.5f},
+        {"DeltaAngle(10, 350)", math::DeltaAngle(10.0f, 350.0f), -20.0f},
+        {"DeltaAngle(350, 10)", math::DeltaAngle(350.0f, 10.0f), 20.0f},
+        {"DeltaAngle(0, 180)", math::DeltaAngle(0.0f, 180.0f), 180.0f},
+        {"DeltaAngle(0, -180)", math::DeltaAngle(0.0f, -180.0f), 180.0f},
+        {"DeltaAngle(0, 540)", math::DeltaAngle(0.0f, 540.0f), 180.0f},
+        {"MoveTowardsAngle(350, 10, 5)", math::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f},
+        {"MoveTowardsAngle(350, 10, 30)", math::MoveTowardsAngle(350.0f, 10.0f, 30.0f), 10.0f},
+        {"LerpAngle(350, 10, 0.5)", math::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f},
+        {"LerpAngle(350, 10, 2)", math::LerpAngle(350.0f, 10.0f, 2.0f), 370.0f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(c.got, c.expected) << c.what;
 }
 
-TEST(Mathf, FloatToTextIsTheShortestRoundTripForm) {
+TEST(MathFunctions, FloatToTextIsTheShortestRoundTripForm) {
     struct Case {
         float in;
         const char* text;
@@ -144,27 +144,27 @@ TEST(Mathf, FloatToTextIsTheShortestRoundTripForm) {
         {1.5e-5f, "1.5E-05"},
         {-1e-10f, "-1E-10"},
         {std::numeric_limits<float>::max(), "3.4028235E+38"},
-        {Mathf::EPSILON, "1E-45"},
-        {Mathf::INFINITY_F, "Infinity"},
-        {Mathf::NEGATIVE_INFINITY_F, "-Infinity"},
+        {math::EPSILON, "1E-45"},
+        {math::INFINITY_F, "Infinity"},
+        {math::NEGATIVE_INFINITY_F, "-Infinity"},
         {NaN, "NaN"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Mathf::FloatToText(c.in), c.text);
+        EXPECT_EQ(math::FloatToText(c.in), c.text);
 }
 
-TEST(Mathf, FloatToTextReadsBackAsTheSameFloat) {
+TEST(MathFunctions, FloatToTextReadsBackAsTheSameFloat) {
     // A stride through every exponent and many mantissas, both signs.
     for (std::uint64_t bits = 1; bits < 0x7F800000u; bits += 40503) {
         for (const std::uint32_t sign : {0u, 0x80000000u}) {
             const float v = std::bit_cast<float>(static_cast<std::uint32_t>(bits) | sign);
-            const std::string text = Mathf::FloatToText(v);
+            const std::string text = math::FloatToText(v);
             ASSERT_EQ(std::strtof(text.c_str(), nullptr), v) << text;
         }
     }
 }
 
-TEST(Mathf, FormatFixed2HasTwoIntegerDigitsAndTwoDecimals) {
+TEST(MathFunctions, FormatFixed2HasTwoIntegerDigitsAndTwoDecimals) {
     struct Case {
         float in;
         const char* text;
@@ -194,11 +194,11 @@ TEST(Mathf, FormatFixed2HasTwoIntegerDigitsAndTwoDecimals) {
         {-0.001f, "00.00"},
         {1e20f, "100000000000000000000.00"},
         {1e-20f, "00.00"},
-        {Mathf::INFINITY_F, "Infinity"},
+        {math::INFINITY_F, "Infinity"},
         {NaN, "NaN"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Mathf::FormatFixed2(c.in), c.text) << c.in;
+        EXPECT_EQ(math::FormatFixed2(c.in), c.text) << c.in;
 }
 
 }  // namespace

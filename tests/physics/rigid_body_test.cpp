@@ -15,8 +15,8 @@ using RigidbodyTest = PhysicsTest;
 
 TEST_F(RigidbodyTest, DynamicBodiesIntegrateVelocityAndGravityAndWriteBack) {
     SphereCollider& falling = Sphere("falling", {0, 10, 0}, 0.5f);
-    Rigidbody& a = falling.GetEntity().AddComponent<Rigidbody>();
-    Rigidbody& b = Make("drifting", {0, 0, 0}).AddComponent<Rigidbody>();  // no collider
+    RigidBody& a = falling.GetEntity().AddComponent<RigidBody>();
+    RigidBody& b = Make("drifting", {0, 0, 0}).AddComponent<RigidBody>();  // no collider
     b.useGravity = false;
     b.SetVelocity({1, 0, 0});
     Frames(50);  // one second
@@ -38,7 +38,7 @@ TEST_F(RigidbodyTest, DynamicBodiesIntegrateVelocityAndGravityAndWriteBack) {
 
 TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransform) {
     SphereCollider& s = Sphere("kinematic", {0, 5, 0}, 0.5f);
-    Rigidbody& body = s.GetEntity().AddComponent<Rigidbody>();
+    RigidBody& body = s.GetEntity().AddComponent<RigidBody>();
     body.SetIsKinematic(true);
     Frames(10);
     EXPECT_TRUE(s.GetTransform().Position() == Vector3(0, 5, 0));
@@ -51,7 +51,7 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransform) {
 TEST_F(RigidbodyTest, CollisionEnterCarriesContactsWithNormalsTowardsTheReceiver) {
     BoxCollider& ground = Box("ground", {0, 0, 0}, {20, 1, 20});
     SphereCollider& ball = Sphere("ball", {0, 1.2f, 0}, 0.5f);
-    Rigidbody& body = ball.GetEntity().AddComponent<Rigidbody>();
+    RigidBody& body = ball.GetEntity().AddComponent<RigidBody>();
     body.velocity = {0, -5, 0};
     Frames(30);  // hits, then rests: one enter only
     const Lines lines = TakeJournal();
@@ -87,7 +87,7 @@ TEST_F(RigidbodyTest, EachColliderOfABodyIsItsOwnCollisionPair) {
     auto& second = first.GetEntity().AddComponent<SphereCollider>();
     second.radius = 0.4f;
     second.center = {3, 0, 0};
-    first.GetEntity().AddComponent<Rigidbody>();
+    first.GetEntity().AddComponent<RigidBody>();
     Frames(20);
     const auto& heard = first.GetEntity().GetComponent<Listener>()->collisions;
     ASSERT_EQ(heard.size(), 1u);
@@ -99,8 +99,8 @@ TEST_F(RigidbodyTest, EachColliderOfABodyIsItsOwnCollisionPair) {
 TEST_F(RigidbodyTest, TwoDynamicBodiesHearEachOtherWithTheirBodies) {
     SphereCollider& a = Sphere("a", {-1, 0, 0}, 0.5f);
     SphereCollider& b = Sphere("b", {1, 0, 0}, 0.5f);
-    Rigidbody& ra = a.GetEntity().AddComponent<Rigidbody>();
-    Rigidbody& rb = b.GetEntity().AddComponent<Rigidbody>();
+    RigidBody& ra = a.GetEntity().AddComponent<RigidBody>();
+    RigidBody& rb = b.GetEntity().AddComponent<RigidBody>();
     ra.useGravity = rb.useGravity = false;
     ra.velocity = {5, 0, 0};
     rb.velocity = {-5, 0, 0};
@@ -115,9 +115,9 @@ TEST_F(RigidbodyTest, TwoDynamicBodiesHearEachOtherWithTheirBodies) {
 
 TEST_F(RigidbodyTest, AKinematicBodyMovedByItsTransformPushesADynamicOne) {
     BoxCollider& pusher = Box("pusher", {-3, 0, 0}, {1, 1, 1});
-    pusher.GetEntity().AddComponent<Rigidbody>().isKinematic = true;
+    pusher.GetEntity().AddComponent<RigidBody>().isKinematic = true;
     SphereCollider& ball = Sphere("ball", {0, 0, 0}, 0.5f);
-    Rigidbody& body = ball.GetEntity().AddComponent<Rigidbody>();
+    RigidBody& body = ball.GetEntity().AddComponent<RigidBody>();
     body.useGravity = false;
     for (int i = 0; i < 30; ++i) {  // its face reaches the ball after 20 frames
         pusher.GetTransform().Translate({0.1f, 0, 0}, Space::World);
@@ -132,7 +132,7 @@ TEST_F(RigidbodyTest, AKinematicBodyMovedByItsTransformPushesADynamicOne) {
 TEST_F(RigidbodyTest, TriggersSeeWhereBodiesMovedInTheSameStep) {
     Sphere("area", {0, 0, 0}, 1.0f, true);
     SphereCollider& bullet = Sphere("bullet", {-2, 0, 0}, 0.1f);
-    Rigidbody& body = bullet.GetEntity().AddComponent<Rigidbody>();
+    RigidBody& body = bullet.GetEntity().AddComponent<RigidBody>();
     body.useGravity = false;
     body.velocity = {50, 0, 0};  // one metre per step
     Frames(1);                   // at -1: inside the area's rim by the bullet's radius
@@ -145,12 +145,12 @@ TEST_F(RigidbodyTest, TriggersSeeWhereBodiesMovedInTheSameStep) {
 
 TEST_F(RigidbodyTest, AKinematicChildOfAMovingBodyIsFoundWhereItIsRightAfterTheStep) {
     SphereCollider& carrier = Sphere("carrier", {0, 0, 0}, 0.5f);
-    Rigidbody& body = carrier.GetEntity().AddComponent<Rigidbody>();
+    RigidBody& body = carrier.GetEntity().AddComponent<RigidBody>();
     body.useGravity = false;
     body.velocity = {0, 0, 50};  // one metre per step
     SphereCollider& rider = Sphere("rider", {5, 0, 0}, 0.5f);
     rider.GetTransform().SetParent(&carrier.GetTransform());
-    rider.GetEntity().AddComponent<Rigidbody>().SetIsKinematic(true);
+    rider.GetEntity().AddComponent<RigidBody>().SetIsKinematic(true);
     Sphere("area", {5, 0, 3}, 0.2f, true);
     Frames(2);  // the rider at z = 2: one metre short of the area
     EXPECT_TRUE(TakeJournal().empty());
@@ -159,7 +159,7 @@ TEST_F(RigidbodyTest, AKinematicChildOfAMovingBodyIsFoundWhereItIsRightAfterTheS
     const Vector3 at = rider.GetTransform().Position();
     EXPECT_NEAR(at.z, 3.0f, 1e-4f);
     // Queried before anything else moves: the rider is where its transform says.
-    const RaycastHit hit = PhysicsOf().Raycast({at.x, 10, at.z}, {0, -1, 0});
+    const RayHit hit = PhysicsOf().Raycast({at.x, 10, at.z}, {0, -1, 0});
     EXPECT_EQ(hit.collider, &rider);
     EXPECT_TRUE(PhysicsOf().OverlapSphere({at.x, 0, at.z - 1.0f}, 0.1f).empty());
 }
@@ -167,7 +167,7 @@ TEST_F(RigidbodyTest, AKinematicChildOfAMovingBodyIsFoundWhereItIsRightAfterTheS
 TEST_F(RigidbodyTest, CollidersOfABodyMoveWithItAndComeBackWhenItGoes) {
     SphereCollider& s = Sphere("body", {0, 0, 0}, 0.5f);
     s.GetEntity().AddComponent<SphereCollider>().isTrigger = true;
-    Rigidbody& body = s.GetEntity().AddComponent<Rigidbody>();
+    RigidBody& body = s.GetEntity().AddComponent<RigidBody>();
     body.useGravity = false;
     body.velocity = {0, 0, 50};
     Frames(1);
@@ -183,7 +183,7 @@ TEST_F(RigidbodyTest, CollidersOfABodyMoveWithItAndComeBackWhenItGoes) {
 
 TEST_F(RigidbodyTest, ChangesToABodysCollidersRebuildIt) {
     SphereCollider& s = Sphere("body", {0, 0, 0}, 0.5f);
-    s.GetEntity().AddComponent<Rigidbody>().useGravity = false;
+    s.GetEntity().AddComponent<RigidBody>().useGravity = false;
     Frames(1);
     s.SetRadius(2.0f);
     EXPECT_NEAR(PhysicsOf().Raycast({0, 10, 0}, {0, -1, 0}).distance, 8.0f, 1e-4f);
@@ -200,7 +200,7 @@ TEST_F(RigidbodyTest, ChangesToABodysCollidersRebuildIt) {
     s.GetTransform().SetLocalScale({1, 1, 1});
     Frames(1);
     EXPECT_EQ(TakeJournal(), (Lines{"body enter area", "area enter body"}));
-    world.DestroyImmediate(&s);
+    world.DestroyNow(&s);
     Frames(1);
     EXPECT_EQ(PhysicsOf().ColliderCount(), 1u);
     EXPECT_EQ(PhysicsOf().BodyCount(), 1u);
@@ -208,14 +208,14 @@ TEST_F(RigidbodyTest, ChangesToABodysCollidersRebuildIt) {
 
 TEST_F(RigidbodyTest, BadSettingsAreLoggedOnceAndReplaced) {
     SphereCollider& s = Sphere("s", {0, 0, 0}, 0.5f);
-    Rigidbody& body = s.GetEntity().AddComponent<Rigidbody>();
+    RigidBody& body = s.GetEntity().AddComponent<RigidBody>();
     body.useGravity = false;
     body.mass = -2.0f;
     body.velocity = {1, 0, 0};
     Frames(3);
     EXPECT_EQ(
         log.Texts(LogLevel::Error),
-        (std::vector<std::string>{"Rigidbody mass must be a finite number above 0; 1 is used."}));
+        (std::vector<std::string>{"RigidBody mass must be a finite number above 0; 1 is used."}));
     log.Clear();
     body.SetVelocity({std::numeric_limits<float>::quiet_NaN(), 0, 0});
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
@@ -223,7 +223,7 @@ TEST_F(RigidbodyTest, BadSettingsAreLoggedOnceAndReplaced) {
     body.velocity.y = std::numeric_limits<float>::infinity();  // a direct write
     Frames(2);
     EXPECT_EQ(log.Texts(LogLevel::Error).back(),
-              "Rigidbody velocity must be finite; the last valid velocity is kept.");
+              "RigidBody velocity must be finite; the last valid velocity is kept.");
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_EQ(body.velocity, Vector3(1, 0, 0));
     EXPECT_TRUE(std::isfinite(s.GetTransform().Position().x));
@@ -274,8 +274,8 @@ TEST_F(PhysicsTypesTest, ContentCreatesTheComponentsByNameWithTheirDesignerField
     auto& box = static_cast<BoxCollider&>(FromContent("BoxCollider", R"({"size": [4, 0.5, 2]})"));
     EXPECT_EQ(box.Size(), Vector3(4, 0.5f, 2));
 
-    auto& body = static_cast<Rigidbody&>(FromContent(
-        "Rigidbody",
+    auto& body = static_cast<RigidBody&>(FromContent(
+        "RigidBody",
         R"({"velocity": [0, 1, 0], "mass": 3, "isKinematic": true, "useGravity": false})"));
     EXPECT_EQ(body.velocity, Vector3(0, 1, 0));
     EXPECT_EQ(body.mass, 3.0f);
@@ -291,7 +291,7 @@ TEST_F(PhysicsTypesTest, ContentCreatesTheComponentsByNameWithTheirDesignerField
     };
     using V = std::vector<std::string>;
     EXPECT_EQ(names(*TypeRegistry::Find("SphereCollider")), (V{"isTrigger", "center", "radius"}));
-    EXPECT_EQ(names(*TypeRegistry::Find("Rigidbody")),
+    EXPECT_EQ(names(*TypeRegistry::Find("RigidBody")),
               (V{"velocity", "mass", "isKinematic", "useGravity"}));
 }
 

@@ -1,4 +1,4 @@
-#include "platform/math/mathf.h"
+#include "platform/math/functions.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -60,7 +60,7 @@ std::string NonFiniteText(float v) {
 
 }  // namespace
 
-float Mathf::Round(float v) {
+float math::Round(float v) {
     if (!std::isfinite(v)) return v;
     const float lower = std::floor(v);
     // Exact: for |v| < 2^23 the fraction is representable, above it v is whole.
@@ -74,17 +74,17 @@ float Mathf::Round(float v) {
     return result == 0.0f ? std::copysign(0.0f, v) : result;
 }
 
-int Mathf::RoundToInt(float v) {
+int math::RoundToInt(float v) {
     return SaturateToInt(Round(v));
 }
-int Mathf::FloorToInt(float v) {
+int math::FloorToInt(float v) {
     return SaturateToInt(std::floor(v));
 }
-int Mathf::CeilToInt(float v) {
+int math::CeilToInt(float v) {
     return SaturateToInt(std::ceil(v));
 }
 
-std::string Mathf::FloatToText(float v) {
+std::string math::FloatToText(float v) {
     if (!std::isfinite(v)) return NonFiniteText(v);
     const Decimal d = ShortestDecimal(v);
     const int count = static_cast<int>(d.digits.size());
@@ -120,7 +120,7 @@ std::string Mathf::FloatToText(float v) {
     return out;
 }
 
-std::string Mathf::FormatFixed2(float v) {
+std::string math::FormatFixed2(float v) {
     if (!std::isfinite(v)) return NonFiniteText(v);
     const Decimal d = ShortestDecimal(v);
     const int count = static_cast<int>(d.digits.size());

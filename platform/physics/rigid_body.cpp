@@ -1,4 +1,4 @@
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/rigid_body.h"
 
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
@@ -11,18 +11,18 @@ namespace platform {
 namespace {
 
 constexpr const char* SET_VELOCITY_ERROR =
-    "Rigidbody velocity must be finite; the value is refused.";
+    "RigidBody velocity must be finite; the value is refused.";
 
 }  // namespace
 
-void Rigidbody::Describe(TypeBuilder& t) {
-    t.Field("velocity", &Rigidbody::velocity);
-    t.Field("mass", &Rigidbody::mass);
-    t.Field("isKinematic", &Rigidbody::isKinematic);
-    t.Field("useGravity", &Rigidbody::useGravity);
+void RigidBody::Describe(TypeBuilder& t) {
+    t.Field("velocity", &RigidBody::velocity);
+    t.Field("mass", &RigidBody::mass);
+    t.Field("isKinematic", &RigidBody::isKinematic);
+    t.Field("useGravity", &RigidBody::useGravity);
 }
 
-void Rigidbody::SetVelocity(const Vector3& value) {
+void RigidBody::SetVelocity(const Vector3& value) {
     if (!detail::Finite(value)) {
         Log::Error(SET_VELOCITY_ERROR, this);
         return;
@@ -30,34 +30,34 @@ void Rigidbody::SetVelocity(const Vector3& value) {
     velocity = value;
 }
 
-void Rigidbody::SetIsKinematic(bool value) {
+void RigidBody::SetIsKinematic(bool value) {
     isKinematic = value;
     MarkChanged();
 }
 
-void Rigidbody::SetMass(float value) {
+void RigidBody::SetMass(float value) {
     mass = value;
     MarkChanged();
 }
 
-void Rigidbody::SetUseGravity(bool value) {
+void RigidBody::SetUseGravity(bool value) {
     useGravity = value;
     MarkChanged();
 }
 
-void Rigidbody::OnEnable() {
+void RigidBody::OnEnable() {
     Physics::Of(GetWorld()).impl_->Register(*this);
 }
 
-void Rigidbody::OnDisable() {
+void RigidBody::OnDisable() {
     if (Physics* physics = GetWorld().FindService<Physics>()) physics->impl_->Unregister(*this);
 }
 
-void Rigidbody::OnValueChanged() {
+void RigidBody::OnValueChanged() {
     MarkChanged();
 }
 
-void Rigidbody::MarkChanged() {
+void RigidBody::MarkChanged() {
     if (proxy_ == nullptr) return;
     if (Physics* physics = GetWorld().FindService<Physics>()) physics->impl_->MarkChanged(*this);
 }

@@ -1,4 +1,4 @@
-#include "platform/math/matrix4x4.h"
+#include "platform/math/matrix4.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ void ExpectNear(const Vector3& got, const Vector3& expected, float tolerance) {
     EXPECT_NEAR(got.z, expected.z, tolerance) << got << " vs " << expected;
 }
 
-void ExpectNear(const Matrix4x4& got, const Matrix4x4& expected, float tolerance) {
+void ExpectNear(const Matrix4& got, const Matrix4& expected, float tolerance) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(got.m[i], expected.m[i], tolerance) << "element " << i << "\n"
                                                         << got << "\nvs\n"
@@ -22,8 +22,8 @@ void ExpectNear(const Matrix4x4& got, const Matrix4x4& expected, float tolerance
     }
 }
 
-TEST(Matrix4x4, StorageIsColumnMajorWithRowColumnAccess) {
-    const Matrix4x4 t = Matrix4x4::Translate({1.0f, 2.0f, 3.0f});
+TEST(Matrix4, StorageIsColumnMajorWithRowColumnAccess) {
+    const Matrix4 t = Matrix4::Translate({1.0f, 2.0f, 3.0f});
     EXPECT_EQ(t.m[12], 1.0f);
     EXPECT_EQ(t.m[13], 2.0f);
     EXPECT_EQ(t.m[14], 3.0f);
@@ -33,10 +33,10 @@ TEST(Matrix4x4, StorageIsColumnMajorWithRowColumnAccess) {
     EXPECT_EQ(t.GetColumn(3), Vector4(1.0f, 2.0f, 3.0f, 1.0f));
     EXPECT_EQ(t.GetRow(0), Vector4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(t.GetPosition(), Vector3(1.0f, 2.0f, 3.0f));
-    EXPECT_TRUE(Matrix4x4().IsIdentity());
+    EXPECT_TRUE(Matrix4().IsIdentity());
     EXPECT_FALSE(t.IsIdentity());
 
-    Matrix4x4 m = Matrix4x4::Zero();
+    Matrix4 m = Matrix4::Zero();
     m.SetRow(1, {1.0f, 2.0f, 3.0f, 4.0f});
     m.SetColumn(2, {5.0f, 6.0f, 7.0f, 8.0f});
     EXPECT_EQ(m(1, 0), 1.0f);
@@ -48,7 +48,7 @@ TEST(Matrix4x4, StorageIsColumnMajorWithRowColumnAccess) {
     EXPECT_THROW(static_cast<void>(m.GetColumn(-1)), std::out_of_range);
 }
 
-TEST(Matrix4x4, TrsComposesTranslationRotationScaleAndInvertsBack) {
+TEST(Matrix4, TrsComposesTranslationRotationScaleAndInvertsBack) {
     struct Case {
         Vector3 position;
         Vector3 euler;
@@ -64,11 +64,10 @@ TEST(Matrix4x4, TrsComposesTranslationRotationScaleAndInvertsBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position.ToString() + " " + c.euler.ToString() + " " + c.scale.ToString());
         const Quaternion q = Quaternion::Euler(c.euler);
-        const Matrix4x4 m = Matrix4x4::TRS(c.position, q, c.scale);
-        ExpectNear(
-            m, Matrix4x4::Translate(c.position) * Matrix4x4::Rotate(q) * Matrix4x4::Scale(c.scale),
-            1e-5f);
-        ExpectNear(m.Inverse() * m, Matrix4x4::Identity(), 1e-5f);
+        const Matrix4 m = Matrix4::TRS(c.position, q, c.scale);
+        ExpectNear(m, Matrix4::Translate(c.position) * Matrix4::Rotate(q) * Matrix4::Scale(c.scale),
+                   1e-5f);
+        ExpectNear(m.Inverse() * m, Matrix4::Identity(), 1e-5f);
         for (const Vector3& p : points) {
             const Vector3 world = m.MultiplyPoint3x4(p);
             ExpectNear(world, c.position + q * Vector3::Scale(c.scale, p), 1e-4f);
@@ -81,22 +80,22 @@ TEST(Matrix4x4, TrsComposesTranslationRotationScaleAndInvertsBack) {
     }
 }
 
-TEST(Matrix4x4, DeterminantAndSingularInverse) {
-    EXPECT_FLOAT_EQ(Matrix4x4::Scale({2.0f, 3.0f, 4.0f}).Determinant(), 24.0f);
-    EXPECT_FLOAT_EQ(Matrix4x4::Rotate(Quaternion::Euler(10.0f, 20.0f, 30.0f)).Determinant(), 1.0f);
-    const Matrix4x4 flat = Matrix4x4::Scale({1.0f, 0.0f, 1.0f});
+TEST(Matrix4, DeterminantAndSingularInverse) {
+    EXPECT_FLOAT_EQ(Matrix4::Scale({2.0f, 3.0f, 4.0f}).Determinant(), 24.0f);
+    EXPECT_FLOAT_EQ(Matrix4::Rotate(Quaternion::Euler(10.0f, 20.0f, 30.0f)).Determinant(), 1.0f);
+    const Matrix4 flat = Matrix4::Scale({1.0f, 0.0f, 1.0f});
     EXPECT_EQ(flat.Determinant(), 0.0f);
-    EXPECT_EQ(flat.Inverse(), Matrix4x4::Zero());
-    ExpectNear(Matrix4x4::Scale({2.0f, 4.0f, 8.0f}).Inverse(),
-               Matrix4x4::Scale({0.5f, 0.25f, 0.125f}), 0.0f);
+    EXPECT_EQ(flat.Inverse(), Matrix4::Zero());
+    ExpectNear(Matrix4::Scale({2.0f, 4.0f, 8.0f}).Inverse(), Matrix4::Scale({0.5f, 0.25f, 0.125f}),
+               0.0f);
 }
 
-TEST(Matrix4x4, ProjectionsMapTheViewVolumeOntoTheUnitCube) {
+TEST(Matrix4, ProjectionsMapTheViewVolumeOntoTheUnitCube) {
     const float nearPlane = 0.5f;
     const float farPlane = 100.0f;
     const float aspect = 2.0f;
-    const Matrix4x4 p = Matrix4x4::Perspective(60.0f, aspect, nearPlane, farPlane);
-    const float halfHeight = std::tan(30.0f * Mathf::DEG2RAD);
+    const Matrix4 p = Matrix4::Perspective(60.0f, aspect, nearPlane, farPlane);
+    const float halfHeight = std::tan(30.0f * math::DEG2RAD);
     struct Case {
         Vector3 view;
         Vector3 clip;
@@ -110,17 +109,17 @@ TEST(Matrix4x4, ProjectionsMapTheViewVolumeOntoTheUnitCube) {
     for (const Case& c : cases)
         ExpectNear(p.MultiplyPoint(c.view), c.clip, 1e-5f);
 
-    const Matrix4x4 o = Matrix4x4::Ortho(-4.0f, 4.0f, -2.0f, 2.0f, 1.0f, 11.0f);
+    const Matrix4 o = Matrix4::Ortho(-4.0f, 4.0f, -2.0f, 2.0f, 1.0f, 11.0f);
     ExpectNear(o.MultiplyPoint({-4.0f, -2.0f, -1.0f}), {-1.0f, -1.0f, -1.0f}, 1e-6f);
     ExpectNear(o.MultiplyPoint({4.0f, 2.0f, -11.0f}), {1.0f, 1.0f, 1.0f}, 1e-6f);
     ExpectNear(o.MultiplyPoint({0.0f, 0.0f, -6.0f}), {0.0f, 0.0f, 0.0f}, 1e-6f);
 }
 
-TEST(Matrix4x4, LookAtFacesTheTarget) {
+TEST(Matrix4, LookAtFacesTheTarget) {
     const Vector3 from(1.0f, 2.0f, 3.0f);
-    const Matrix4x4 m = Matrix4x4::LookAt(from, {1.0f, 2.0f, 13.0f}, Vector3::Up());
+    const Matrix4 m = Matrix4::LookAt(from, {1.0f, 2.0f, 13.0f}, Vector3::Up());
     ExpectNear(m.MultiplyPoint3x4(Vector3::Forward()), from + Vector3::Forward(), 1e-6f);
-    const Matrix4x4 side = Matrix4x4::LookAt(Vector3::Zero(), {5.0f, 0.0f, 0.0f}, Vector3::Up());
+    const Matrix4 side = Matrix4::LookAt(Vector3::Zero(), {5.0f, 0.0f, 0.0f}, Vector3::Up());
     ExpectNear(side.MultiplyVector(Vector3::Forward()), Vector3::Right(), 1e-6f);
 }
 

@@ -37,7 +37,7 @@ struct EnumNames<RigidbodyType2D> {
 //
 // While the component is disabled, its entity's colliders stand still as if it
 // were not there.
-class Rigidbody2D : public Component {
+class RigidBody2D : public Component {
   public:
     // ---- designer fields ----
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;

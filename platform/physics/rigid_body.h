@@ -22,7 +22,7 @@ struct BodyProxy;
 //
 // While the component is disabled, its entity's colliders stand still as if it
 // were not there.
-class Rigidbody : public Component {
+class RigidBody : public Component {
   public:
     // ---- designer fields ----
     // World units per second. Read by the next step (a value that is not finite

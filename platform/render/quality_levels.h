@@ -10,7 +10,7 @@ namespace platform {
 // Class-level access to the current world's graphics quality (see
 // QualityState). Without a world the calls are logged, setters do nothing and
 // getters give the defaults of a new world.
-class QualitySettings {
+class QualityLevels {
   public:
     static std::vector<std::string> Names();
     static int GetQualityLevel();
