@@ -132,7 +132,7 @@ void Canvas::UpdateLayout() {
 Vector2 Canvas::WorldToScreen(const Vector3& world) const {
     if (Mode() != CanvasMode::Overlay)
         if (Camera* camera = ViewCamera()) {
-            const Vector3 screen = camera->WorldToScreenPoint(world);
+            const Vector3 screen = camera->WorldToScreen(world);
             return {screen.x, screen.y};
         }
     return {world.x, world.y};
@@ -143,7 +143,7 @@ bool Canvas::ScreenToLocal(const UiRect& rect, const Vector2& screen, Vector2& l
     Vector3 direction{0.0f, 0.0f, 1.0f};
     if (Mode() != CanvasMode::Overlay)
         if (Camera* camera = ViewCamera()) {
-            const Ray ray = camera->ScreenPointToRay(screen);
+            const Ray ray = camera->ScreenToRay(screen);
             origin = ray.origin;
             direction = ray.direction;
         }
@@ -152,7 +152,7 @@ bool Canvas::ScreenToLocal(const UiRect& rect, const Vector2& screen, Vector2& l
     if (std::fabs(facing) < 1.0e-6f) return false;
     const float along = Vector3::Dot(normal, rect.Position() - origin) / facing;
     const Vector3 hit = origin + direction * along;
-    const Vector3 inside = rect.InverseTransformPoint(hit);
+    const Vector3 inside = rect.PointToLocal(hit);
     local = {inside.x, inside.y};
     return true;
 }
@@ -161,9 +161,9 @@ Vector2 Canvas::PixelAdjustPoint(const Vector2& point, const Transform& element)
     const Canvas& root = RootCanvas();
     if (!root.snapToPixels || root.renderMode == CanvasMode::World) return point;
     if (root.renderMode == CanvasMode::Camera && root.worldCamera) return point;
-    const Vector3 world = element.TransformPoint({point.x, point.y, 0.0f});
+    const Vector3 world = element.PointToWorld({point.x, point.y, 0.0f});
     const Vector3 snapped{std::nearbyint(world.x), std::nearbyint(world.y), world.z};
-    const Vector3 back = element.InverseTransformPoint(snapped);
+    const Vector3 back = element.PointToLocal(snapped);
     return {back.x, back.y};
 }
 

@@ -13,7 +13,7 @@ namespace platform {
 // its pivot), an 8-bit RGBA colour and a texture coordinate.
 struct UiVertex {
     Vector3 position;
-    Color32 color;
+    ColorBytes color;
     Vector2 uv;
 };
 
@@ -29,7 +29,7 @@ class MeshBuilder {
         indices_.clear();
     }
 
-    void AddVertex(const Vector3& position, const Color32& color, const Vector2& uv) {
+    void AddVertex(const Vector3& position, const ColorBytes& color, const Vector2& uv) {
         vertices_.push_back({position, color, uv});
     }
     void AddVertex(const UiVertex& vertex) { vertices_.push_back(vertex); }

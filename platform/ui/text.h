@@ -23,8 +23,9 @@ class Text : public UiGraphic {
     void OnRebuildGeometry(MeshBuilder& /*mesh*/) override {}
 
     static void Describe(TypeBuilder& t) {
-        UiGraphic::Describe(t);
+        // The label's own values first, as traces have always shown them.
         t.Field("text", &Text::text).Field("fontSize", &Text::fontSize);
+        UiGraphic::Describe(t);
     }
 };
 

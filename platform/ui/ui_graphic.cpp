@@ -58,7 +58,7 @@ void UiGraphic::RebuildGeometry() {
 void UiGraphic::OnRebuildGeometry(MeshBuilder& mesh) {
     if (GetUiRect() == nullptr) return;
     const Rect r = GetPixelAdjustedRect();
-    const Color32 color(color_);
+    const ColorBytes color(color_);
     const int first = mesh.VertexCount();
     mesh.AddVertex({r.XMin(), r.YMin(), 0.0f}, color, {0.0f, 0.0f});
     mesh.AddVertex({r.XMin(), r.YMax(), 0.0f}, color, {0.0f, 1.0f});

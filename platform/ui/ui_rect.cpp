@@ -106,7 +106,7 @@ std::array<Vector3, 4> UiRect::LocalCorners() const {
 
 std::array<Vector3, 4> UiRect::WorldCorners() const {
     std::array<Vector3, 4> corners = LocalCorners();
-    const Matrix4x4 toWorld = LocalToWorldMatrix();
+    const Matrix4 toWorld = LocalToWorldMatrix();
     for (Vector3& corner : corners)
         corner = toWorld.MultiplyPoint3x4(corner);
     return corners;
