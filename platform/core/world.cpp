@@ -345,7 +345,12 @@ Entity& World::InstantiateImpl(const Entity& original, const Vector3* position,
     for (const auto& [source, copy] : copies)
         CopyFields(*source->type_, *copy, *source, map);
     Transform& t = root.GetTransform();
-    if (parent != nullptr) t.SetParent(parent, false);
+    if (parent != nullptr) {
+        t.SetParent(parent, false);
+        // A kind with values relative to its parent (a UI rectangle's anchored
+        // position) takes them again under the new parent.
+        t.CopyKindFrom(original.GetTransform());
+    }
     if (position != nullptr) t.SetPosition(*position);
     if (rotation != nullptr) t.SetRotation(*rotation);
     t.MarkChanged();

@@ -178,8 +178,8 @@ PointerEvents::PointerState* PointerEvents::Find(int id) {
 }
 
 void PointerEvents::Press(int id, const Vector2& position) {
-    if (PointerState* p = Find(id); p != nullptr && !p->pressed &&
-                                    (position.x != p->position.x || position.y != p->position.y))
+    if (PointerState* p = Find(id);
+        p != nullptr && !p->pressed && (position.x != p->position.x || position.y != p->position.y))
         Move(id, position);
     bool interactable = false;
     Entity* hit = HitEntity(position, interactable);
@@ -244,8 +244,7 @@ void PointerEvents::Release(int id, const Vector2& position) {
     p->clickTarget.Reset();
     p->dragTarget.Reset();
     Deliver<PointerUpHook>(down, [&](PointerUpHook& h) { h.OnPointerUp(event); });
-    if (!dragged && click != nullptr && interactable &&
-        FindHandler<PointerClickHook>(hit) == click)
+    if (!dragged && click != nullptr && interactable && FindHandler<PointerClickHook>(hit) == click)
         Deliver<PointerClickHook>(click, [&](PointerClickHook& h) { h.OnPointerClick(event); });
     if (dragged) Deliver<DragEndHook>(drag, [&](DragEndHook& h) { h.OnEndDrag(event); });
 }
@@ -325,7 +324,8 @@ void PointerEvents::BuildHitList() {
             for (std::size_t i = 0; i < e.ComponentCount(); ++i) {
                 Component& c = e.ComponentAt(i);
                 if (c.Destroying() || !c.IsActiveAndEnabled()) continue;
-                if (auto* graphic = dynamic_cast<UiGraphic*>(&c)) graphicsScratch_.push_back(graphic);
+                if (auto* graphic = dynamic_cast<UiGraphic*>(&c))
+                    graphicsScratch_.push_back(graphic);
             }
             const auto& children = t->Children();
             for (auto child = children.rbegin(); child != children.rend(); ++child)

@@ -72,7 +72,7 @@ class PointerEvents final : public WorldSystem {
   private:
     struct HitEntry {
         UiGraphic* graphic;
-        ObjectId id;  // the graphic's: its pointer is used only while it is alive
+        ObjectId id;                  // the graphic's: its pointer is used only while it is alive
         Rect bounds;                  // screen bounds of the quad
         std::array<Vector2, 4> quad;  // screen corners, when not an upright rectangle
         bool upright;

@@ -40,9 +40,7 @@ struct EnumNames<SliderDirection> {
 // value is kept between the two.
 //
 // The handle's and the fill's anchors follow the value along the direction.
-class Slider : public Component,
-               public PointerDownHook,
-               public DragHook {
+class Slider : public Component, public PointerDownHook, public DragHook {
   public:
     bool interactable = true;
     SliderDirection direction = SliderDirection::LeftToRight;

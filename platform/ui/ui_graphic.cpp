@@ -126,7 +126,8 @@ void UiGraphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale
 bool UiGraphic::AdvanceFade(float scaledDelta, float unscaledDelta) {
     if (!fading_) return false;
     fadeElapsed_ += fadeUnscaled_ ? unscaledDelta : scaledDelta;
-    const float t = fadeElapsed_ >= fadeDuration_ ? 1.0f : fadeElapsed_ / fadeDuration_;
+    // Frame times summed in single precision fall a hair short of the duration.
+    const float t = fadeElapsed_ + 1e-6f >= fadeDuration_ ? 1.0f : fadeElapsed_ / fadeDuration_;
     tint_ = Color::Lerp(fadeFrom_, fadeTo_, t);
     if (t >= 1.0f) fading_ = false;
     return fading_;

@@ -5,7 +5,9 @@
 namespace platform {
 
 void Sprite::Describe(TypeBuilder& t) {
-    t.Field("texture", &Sprite::texture).Field("size", &Sprite::size).Field("color", &Sprite::color);
+    t.Field("texture", &Sprite::texture)
+        .Field("size", &Sprite::size)
+        .Field("color", &Sprite::color);
 }
 
 void UiImage::SetSprite(Ref<Sprite> newSprite) {

@@ -14,12 +14,9 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view NOT_FINITE =
-    " must be finite; the rectangle keeps its previous value.";
+constexpr std::string_view NOT_FINITE = " must be finite; the rectangle keeps its previous value.";
 constexpr std::string_view ANCHOR_OUTSIDE =
     "An anchor must lie between 0 and 1; it is clamped into that range.";
-constexpr std::string_view ANCHOR_MIN_ABOVE_MAX =
-    "The anchor minimum lies above the anchor maximum; the maximum is raised to the minimum.";
 
 bool Finite(const Vector2& v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -55,8 +52,7 @@ Vector2 UiRect::ClampedAnchor(const Vector2& anchor) const {
 void UiRect::SetAnchoredPosition(const Vector2& position) {
     if (!CheckFinite(position, "The anchored position")) return;
     const Vector3& local = LocalPosition();
-    SetLocalPosition(
-        {anchorReference_.x + position.x, anchorReference_.y + position.y, local.z});
+    SetLocalPosition({anchorReference_.x + position.x, anchorReference_.y + position.y, local.z});
 }
 
 void UiRect::SetSizeDelta(const Vector2& sizeDelta) {
@@ -124,8 +120,7 @@ void UiRect::Refresh(bool keepAnchoredPosition) {
         (reference.x != anchorReference_.x || reference.y != anchorReference_.y)) {
         const Vector2 anchored = AnchoredPosition();
         anchorReference_ = reference;
-        SetLocalPosition(
-            {reference.x + anchored.x, reference.y + anchored.y, LocalPosition().z});
+        SetLocalPosition({reference.x + anchored.x, reference.y + anchored.y, LocalPosition().z});
     }
     anchorReference_ = reference;
     rect_ = Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
@@ -171,9 +166,10 @@ void UiRect::CopyKindFrom(const Transform& source) {
     anchorMax_ = from->anchorMax_;
     pivot_ = from->pivot_;
     sizeDelta_ = from->sizeDelta_;
-    // The copy is built parents first, so the parent's rect is already known;
-    // the local position copied from the source stays.
-    Refresh(false);
+    // The copy is built parents first, so the parent's rect is already known.
+    // A copy keeps the template's anchored position under whatever parent.
+    Relayout(false);
+    SetAnchoredPosition(from->AnchoredPosition());
 }
 
 bool UiRect::ReadContent(const JsonNode& rect, FieldReadContext& context) {

@@ -21,8 +21,8 @@ class TypeBuilder;
 // Layout, in the parent rectangle's local units (a parent that is not a UiRect
 // counts as a zero rectangle at its origin):
 //   size             = (anchorMax - anchorMin) * parent size + sizeDelta
-//   anchor reference = parent rect min + (anchorMin + (anchorMax - anchorMin) * pivot) * parent size
-//   local position   = anchor reference + anchoredPosition (x, y; z is the transform's own)
+//   anchor reference = parent rect min + (anchorMin + (anchorMax - anchorMin) * pivot) * parent
+//   size local position   = anchor reference + anchoredPosition (x, y; z is the transform's own)
 //   rect             = (-pivot * size, size), relative to the pivot
 // Setting the local position (directly or through any world-space operation)
 // moves the anchored position by the same amount. A change of the anchors,
