@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "apps/runner/trace_values.h"
+#include "platform/core/name_suggestion.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
@@ -79,7 +80,16 @@ std::string MemberWatch::Read(World& world, std::string& why) {
         w.Bool(c->Enabled());
         return out;
     }
-    why = "'" + component_ + "' has no member '" + member_ + "'";
+    std::vector<std::string_view> names;
+    if (type != nullptr) {
+        for (const FieldInfo& f : type->fields)
+            names.push_back(f.name);
+        for (const PropertyInfo& p : type->properties)
+            names.push_back(p.name);
+    }
+    names.push_back("enabled");
+    why = "'" + component_ + "' has no member '" + member_ + "'" +
+          ValidNamesHint("members", member_, names);
     return {};
 }
 

@@ -9,9 +9,12 @@
 #include <memory>
 #include <optional>
 
+#include "apps/runner/file_checks.h"
 #include "apps/runner/layout_commands.h"
 #include "apps/runner/member_watch.h"
 #include "apps/runner/trace_recorder.h"
+#include "apps/runner/trace_values.h"
+#include "apps/runner/type_listing.h"
 #include "platform/content/content_library.h"
 #include "platform/content/project.h"
 #include "platform/core/application.h"
@@ -20,9 +23,11 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
+#include "platform/kits/advert_service.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/preference_committer.h"
 #include "platform/storage/sqlite_preference_store.h"
+#include "turret/super_turret.h"
 
 using namespace platform;
 
@@ -41,7 +46,8 @@ std::string Fixed2(double v) {
 // echoed to the error stream (after clearing the progress bar) when asked (--log).
 class RunLog final : public LogSink {
   public:
-    RunLog(TraceRecorder& trace, RunnerIo& io, bool echo) : trace_(trace), io_(io), echo_(echo) {}
+    RunLog(TraceRecorder& trace, RunnerIo& io, bool echo, bool progress)
+        : trace_(trace), io_(io), echo_(echo), progress_(progress && io.progress) {}
 
     void Write(const LogRecord& record) override {
         ++counts_[static_cast<std::size_t>(record.level)];
@@ -60,7 +66,7 @@ class RunLog final : public LogSink {
     const std::string& FirstError() const { return firstError_; }
 
     void ShowProgress(std::int64_t frame, std::int64_t frames, double time) {
-        if (!io_.progress) return;
+        if (!progress_) return;
         const double share =
             frames > 0 ? static_cast<double>(frame) / static_cast<double>(frames) : 1.0;
         const int filled = static_cast<int>(share * PROGRESS_WIDTH);
@@ -80,6 +86,7 @@ class RunLog final : public LogSink {
     TraceRecorder& trace_;
     RunnerIo& io_;
     bool echo_;
+    bool progress_;
     bool shown_ = false;
     std::array<std::size_t, 3> counts_{};
     std::string firstError_;
@@ -127,7 +134,29 @@ std::string Plural(std::size_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// "build index: name" of every scene, for a start scene that is not there.
+std::string SceneList(const Project& project) {
+    std::string list;
+    for (std::size_t i = 0; i < project.Scenes().size(); ++i) {
+        if (i > 0) list += ", ";
+        list += std::to_string(i) + " '" + project.Scenes()[i].name + "'";
+    }
+    return list;
+}
+
 }  // namespace
+
+std::string DisplayPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    const std::filesystem::path relative =
+        absolute.lexically_normal().lexically_relative(std::filesystem::current_path(ec));
+    // Outside the current folder a path reads better whole than as "../../..".
+    if (ec || relative.empty() || *relative.begin() == "..")
+        return absolute.lexically_normal().string();
+    return relative.string();
+}
 
 std::filesystem::path DefaultWritableFolder(const std::string& product) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -172,8 +201,9 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
         if (!traceFile) {
-            io.err << "runner: can't write the trace file '" << *options.trace << "'\n";
-            return EXIT_USAGE;
+            io.err << "runner: can't write the trace file '" << DisplayPath(*options.trace)
+                   << "'\n";
+            return EXIT_OUTPUT;
         }
     }
 
@@ -189,13 +219,15 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     // The world goes before the store it saves into.
     auto world = std::make_unique<World>();
     TraceRecorder trace(*world, options.trace ? &traceFile : nullptr);
-    RunLog log(trace, io, options.log);
+    RunLog log(trace, io, options.log, !options.quiet);
     const SinkInstalled installed(log);
 
     ContentReport projectReport;
     const std::unique_ptr<Project> project = Project::Load(options.project, projectReport);
     if (!project) {
-        io.err << "runner: the project '" << options.project << "' can't be loaded\n";
+        io.err << "runner: the project '" << DisplayPath(options.project) << "' can't be loaded";
+        if (!projectReport.Empty()) io.err << ": " << projectReport.Errors().front().message;
+        io.err << '\n';
         return EXIT_CONTENT_ERRORS;
     }
     world->SetSeed(options.seed);
@@ -220,13 +252,14 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
     }
     const std::optional<int> start = options.scene ? project->FindScene(*options.scene) : 0;
     if (!start) {
-        io.err << "runner: no scene '" << *options.scene << "' in the build list\n";
+        io.err << "runner: no scene '" << *options.scene << "' in the build list; the scenes are "
+               << SceneList(*project) << '\n';
         return EXIT_USAGE;
     }
     if (options.input) {
         std::string error;
         if (!services.input(*world, *options.input, error)) {
-            io.err << "runner: --input '" << *options.input << "': " << error << '\n';
+            io.err << "runner: --input '" << DisplayPath(*options.input) << "': " << error << '\n';
             return EXIT_USAGE;
         }
     }
@@ -236,6 +269,10 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         ++sceneLoads;
         trace.SceneLoaded(scene);
     });
+    // The advert network's calls and displays, as they happen.
+    const ScopedConnection adverts =
+        world->GetService<platform::AdvertService>().CallRecorded().Subscribe(
+            [&](const platform::AdvertCall& call) { trace.Advert(call); });
     world->LoadScene(*start);
     ReadWatches(watches, *world, trace);
 
@@ -274,6 +311,16 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     const auto& scene = project->Scenes()[static_cast<std::size_t>(*start)];
+    const bool strictFailure = options.strict && log.Count(LogLevel::Error) > 0;
+    if (!traceFile) {
+        io.err << "runner: writing the trace file '" << DisplayPath(*options.trace) << "' failed\n";
+        return EXIT_OUTPUT;
+    }
+    if (!picturesOk) return EXIT_OUTPUT;
+    if (options.quiet) {
+        if (strictFailure) io.err << "runner: " << log.FirstError() << '\n';
+        return strictFailure ? EXIT_CONTENT_ERRORS : EXIT_OK;
+    }
     io.out << "Ran '" << project->ProductName() << "', scene '" << scene.name << "' (index "
            << *start << ")" << (Application::QuitRequested() ? ", until it quit" : "") << '\n';
     io.out << "  frames:         " << frame << " at " << options.fps << " fps\n";
@@ -290,12 +337,40 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         for (const auto& [name, value] : counters)
             io.out << "    " << name << ": " << value << '\n';
     }
-    if (options.trace) io.out << "  trace:          " << *options.trace << '\n';
-    if (!traceFile) {
-        io.err << "runner: writing the trace file '" << *options.trace << "' failed\n";
-        return EXIT_USAGE;
+    if (options.trace) io.out << "  trace:          " << DisplayPath(*options.trace) << '\n';
+    if (strictFailure) {
+        io.err << "runner: --strict: an error was logged during the run\n";
+        return EXIT_CONTENT_ERRORS;
     }
-    return picturesOk ? EXIT_OK : EXIT_USAGE;
+    return EXIT_OK;
+}
+
+// Set-ups that are valid and run, but rarely what the designer meant; the game
+// itself stays quiet about them.
+constexpr std::string_view NO_TARGET_TAGS =
+    "SuperTurret.targetTags is empty: its areas report every collider, and no entity counts as "
+    "a target in line-of-sight tests or in SeekNewTargets";
+constexpr std::string_view ZERO_ATTACK_RADIUS =
+    "SuperTurret.attackAreaRadius is 0: its attack area detects nothing";
+
+// The advice for the scene entities made since `from` (templates are not
+// looked at: a scene may set what its copy of a template leaves empty).
+std::vector<std::string> SceneAdvice(const World& world, const std::string& file,
+                                     std::size_t& from) {
+    std::vector<std::string> warnings;
+    const std::vector<Entity*> entities = world.AllEntities();
+    for (std::size_t i = from; i < entities.size(); ++i) {
+        const Entity& entity = *entities[i];
+        if (world.IsTemplate(entity)) continue;
+        const auto* turret = entity.GetComponent<turret::SuperTurret>();
+        if (turret == nullptr) continue;
+        const std::string where = file + ": '" + EntityPath(entity) + "': ";
+        if (turret->targetTags.empty()) warnings.push_back(where + std::string(NO_TARGET_TAGS));
+        if (turret->attackAreaRadius == 0.0f)
+            warnings.push_back(where + std::string(ZERO_ATTACK_RADIUS));
+    }
+    from = entities.size();
+    return warnings;
 }
 
 int Check(const RunnerOptions& options, RunnerIo& io) {
@@ -307,6 +382,8 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
     std::vector<ContentError> errors = projectReport.Errors();
     std::size_t scenes = 0;
     std::size_t templates = 0;
+    FileCheckFindings files;
+    std::vector<std::string> warnings;
     if (project) {
         World world;
         ContentLibrary& library = ContentLibrary::Of(world);
@@ -315,41 +392,68 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         // Hooks stay held back for the world's whole life: checking runs no game code.
         world.BeginDeferHooks();
         project->Apply(world);
+        std::size_t looked = world.AllEntities().size();
         for (const Project::SceneEntry& scene : project->Scenes()) {
             library.BuildScene(scene.file);
             ++scenes;
+            const std::string shown = DisplayPath(
+                (std::filesystem::path(options.project).parent_path() / scene.file).string());
+            for (std::string& warning : SceneAdvice(world, shown, looked))
+                warnings.push_back(std::move(warning));
         }
         for (const std::string& file : project->Templates())
             library.LoadTemplate(file);
         templates = library.LoadedTemplates().size();
         for (const ContentError& e : library.Report().Errors())
             errors.push_back(e);
+        CheckLanguageFile(*project, files);
+        CheckInputTimelines(*project, files);
+        errors.insert(errors.end(), files.errors.begin(), files.errors.end());
     }
-    for (const ContentError& e : errors)
+    const std::filesystem::path folder = std::filesystem::path(options.project).parent_path();
+    for (ContentError e : errors) {
+        e.file = DisplayPath((folder / e.file).string());
         io.out << e.ToString() << '\n';
+    }
     if (project)
         for (const std::string& warning : LayoutKeyWarnings(*project))
             io.out << "warning: " << warning << '\n';
+    for (const std::string& warning : warnings)
+        io.out << "warning: " << warning << '\n';
+    for (const std::string& warning : files.warnings)
+        io.out << "warning: " << warning << '\n';
     if (errors.empty()) {
         io.out << "No content errors: " << Plural(scenes, "scene", "scenes") << ", "
-               << Plural(templates, "template", "templates") << ".\n";
+               << Plural(templates, "template", "templates");
+        if (files.languages > 0) io.out << ", " << Plural(files.languages, "language", "languages");
+        if (files.timelines > 0)
+            io.out << ", " << Plural(files.timelines, "input timeline", "input timelines");
+        io.out << ".\n";
         return EXIT_OK;
     }
     io.out << Plural(errors.size(), "content error", "content errors") << ".\n";
     return EXIT_CONTENT_ERRORS;
 }
 
+int Types(const RunnerOptions& options, RunnerIo& io) {
+    const std::string* only = options.typeName ? &*options.typeName : nullptr;
+    return ListTypes(io.out, io.err, only) ? EXIT_OK : EXIT_USAGE;
+}
+
 int Main(const std::vector<std::string>& args, RunnerIo& io) {
     RunnerOptions options;
     std::string error;
     if (!ParseArguments(args, options, error)) {
-        io.err << "runner: " << error << '\n' << Usage();
+        io.err << "runner: " << error << "\nRun 'runner --help' for the commands and options.\n";
         return EXIT_USAGE;
     }
     switch (options.command) {
         case RunnerOptions::Command::Help:
-            io.out << Usage();
+            io.out << options.text;
             return EXIT_OK;
+        case RunnerOptions::Command::Types:
+            return Types(options, io);
+
         case RunnerOptions::Command::Check:
             return Check(options, io);
         case RunnerOptions::Command::Run:

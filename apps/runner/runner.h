@@ -39,14 +39,23 @@ struct RunnerIo {
 
 // Exit codes.
 inline constexpr int EXIT_OK = 0;
+// Content errors, a project that can't be loaded, an error logged by a --strict run.
 inline constexpr int EXIT_CONTENT_ERRORS = 1;
+// A bad command line or a service this build does not have.
 inline constexpr int EXIT_USAGE = 2;
+// An output that can't be written (the trace, a picture, the schema).
+inline constexpr int EXIT_OUTPUT = 3;
+
+// A path as messages show it: relative to the current folder.
+std::string DisplayPath(const std::string& path);
 
 // Plays the project's scene as the options say; see runner_options.h.
 int Run(const RunnerOptions& options, RunnerIo& io);
 // Loads every scene and template of the project without running any game code
 // and reports every content error; EXIT_CONTENT_ERRORS when there is one.
 int Check(const RunnerOptions& options, RunnerIo& io);
+// Lists the content types (one, or all).
+int Types(const RunnerOptions& options, RunnerIo& io);
 // The application's own data folder, named after the product, where a run
 // keeps its preference store unless told otherwise.
 std::filesystem::path DefaultWritableFolder(const std::string& product);

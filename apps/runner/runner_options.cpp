@@ -1,7 +1,17 @@
+// The command line on CLI11: every option with its help text and default, the
+// `--opt=value` form, unknown options named. Numbers are taken as text and
+// checked here so that a bad value is reported the same way for every option.
 #include "apps/runner/runner_options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
+
+#ifndef GAME_LOGIC_VERSION
+#define GAME_LOGIC_VERSION "0.0.0"
+#endif
 
 namespace runner {
 namespace {
@@ -13,47 +23,125 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && last == end;
 }
 
-// layout keys <project> | layout export|import <project> <setup key> <file> [--prefs file]
-bool ParseLayoutArguments(const std::vector<std::string>& args, RunnerOptions& options,
-                          std::string& error) {
-    const std::string sub = args.size() > 1 ? args[1] : "";
-    if (sub == "keys") {
-        options.command = RunnerOptions::Command::LayoutKeys;
-    } else if (sub == "export") {
-        options.command = RunnerOptions::Command::LayoutExport;
-    } else if (sub == "import") {
-        options.command = RunnerOptions::Command::LayoutImport;
-    } else {
-        error = "'layout' needs 'keys', 'export' or 'import'";
+constexpr const char* COMMANDS[] = {"run", "check", "types", "layout"};
+
+// The raw text of the options that take numbers; checked after parsing.
+struct NumberTexts {
+    std::string frames, seconds, fps, seed, pictureEvery;
+};
+
+void Describe(CLI::App& app, RunnerOptions& o, NumberTexts& n) {
+    app.description(
+        "Plays a project's scene with a fixed frame time and seeded randomness, checks a "
+        "project's content, or describes the content types.");
+    app.set_version_flag("--version", GAME_LOGIC_VERSION, "Print the version and exit");
+    app.require_subcommand(1);
+    app.fallthrough(false);
+    app.footer(
+        "Exit codes: 0 fine; 1 content errors, a project that can't be loaded, or (--strict) an "
+        "error logged during the run; 2 a bad command line or an unavailable service; 3 an "
+        "output (trace, picture) that can't be written.\n"
+        "See 'runner COMMAND --help' for a command's options.");
+
+    // An option given twice takes its last value, as is usual.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    CLI::App* run = app.add_subcommand("run", "Play a scene of a project");
+    run->add_option("project", o.project, "The project file (project.json)")->required();
+    run->add_option("--scene", o.scene,
+                    "Start scene, by build index or name (default: build index 0)");
+    run->add_option("--frames", n.frames, "Frames to play (default: 10 seconds' worth)")
+        ->type_name("N");
+    run->add_option("--seconds", n.seconds,
+                    "Simulated seconds to play at --fps, rounded up to whole frames (default: 10)")
+        ->type_name("S");
+    run->add_option("--fps", n.fps, "Frames per simulated second, the fixed step (default: 60)")
+        ->type_name("F");
+    run->add_option("--seed", n.seed, "Seed of the world's random generator (default: 0)")
+        ->type_name("N");
+    run->add_option("--input", o.input,
+                    "Replay a scripted input timeline from frame 1 (default: none)")
+        ->type_name("FILE");
+    run->add_option("--prefs", o.prefs,
+                    "Preference store file (default: the store in the writable data folder, "
+                    "named after the product)")
+        ->type_name("FILE");
+    run->add_flag("--fresh", o.fresh, "Keep preferences in memory only, starting empty");
+    run->add_option("--trace", o.trace, "Write the trace, JSON lines (default: none)")
+        ->type_name("FILE");
+    run->add_option("--watch", o.watches,
+                    "Write \"entity-path:Component.member\" to the trace at the start and "
+                    "whenever it changes; repeatable (default: none)")
+        ->type_name("WATCH")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
+    run->add_option("--picture", o.picture, "Write a PNG of the last frame (default: none)")
+        ->type_name("FILE");
+    run->add_option("--picture-every", n.pictureEvery,
+                    "Also write FILE-<frame>.png every N frames (default: only the last)")
+        ->type_name("N");
+    run->add_flag("--log", o.log, "Echo every log line to standard error");
+    run->add_flag("--quiet", o.quiet, "No summary and no progress bar; only problems");
+    run->add_flag("--strict", o.strict, "Exit 1 when an error-level line was logged");
+
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "Build every scene and template of a project without running game code and "
+        "report content errors and set-ups that can't do what they are for");
+    check->add_option("project", o.project, "The project file (project.json)")->required();
+
+    CLI::App* types = app.add_subcommand(
+        "types", "List the content types with their fields and read-only properties");
+    types->add_option("type", o.typeName, "Only this type (default: every type)");
+
+    CLI::App* layout = app.add_subcommand("layout", "Author and move saved controls layouts");
+    layout->require_subcommand(1);
+    CLI::App* keys = layout->add_subcommand(
+        "keys", "Give every empty or missing layoutKey in the scene files a new random key");
+    keys->add_option("project", o.project, "The project file (project.json)")->required();
+    for (const char* name : {"export", "import"}) {
+        const bool out = std::string_view(name) == "export";
+        CLI::App* move = layout->add_subcommand(
+            name, out ? "Write the layout saved under a setup key to a file"
+                      : "Check a layout file and store it under a setup key");
+        move->add_option("project", o.project, "The project file (project.json)")->required();
+        move->add_option("key", o.setupKey, "The setup key")->required();
+        move->add_option("file", o.file, "The layout file")->required();
+        move->add_option("--prefs", o.prefs,
+                         "Preference store file (default: the store a run uses)")
+            ->type_name("FILE");
+    }
+}
+
+bool CheckNumbers(const NumberTexts& n, RunnerOptions& o, std::string& error) {
+    const auto bad = [&](const std::string& value, const char* option) {
+        error = "bad value '" + value + "' for '" + option + "'";
         return false;
+    };
+    if (!n.frames.empty()) {
+        std::int64_t v = 0;
+        if (!ParseNumber(n.frames, v) || v < 0) return bad(n.frames, "--frames");
+        o.frames = v;
     }
-    const bool keys = options.command == RunnerOptions::Command::LayoutKeys;
-    std::vector<std::string> positional;
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) != 0) {
-            positional.push_back(args[i]);
-        } else if (args[i] == "--prefs" && !keys && i + 1 < args.size()) {
-            options.prefs = args[++i];
-        } else {
-            error = "unknown option '" + args[i] + "' for 'layout " + sub + "'";
-            return false;
-        }
+    if (!n.seconds.empty()) {
+        double v = 0;
+        if (!ParseNumber(n.seconds, v) || !std::isfinite(v) || v < 0)
+            return bad(n.seconds, "--seconds");
+        o.seconds = v;
     }
-    const std::size_t wanted = keys ? 1 : 3;
-    if (positional.size() != wanted || (!keys && positional[1].empty())) {
-        error = keys ? "'layout keys' needs a project file"
-                     : "'layout " + sub + "' needs a project file, a setup key and a file";
-        return false;
-    }
-    options.project = positional[0];
-    if (!keys) {
-        options.setupKey = positional[1];
-        options.file = positional[2];
-    }
+    if (!n.fps.empty() && (!ParseNumber(n.fps, o.fps) || !std::isfinite(o.fps) || o.fps <= 0))
+        return bad(n.fps, "--fps");
+    if (!n.seed.empty() && !ParseNumber(n.seed, o.seed)) return bad(n.seed, "--seed");
+    if (!n.pictureEvery.empty() &&
+        (!ParseNumber(n.pictureEvery, o.pictureEvery) || o.pictureEvery <= 0))
+        return bad(n.pictureEvery, "--picture-every");
     return true;
 }
 
 }  // namespace
+
+const char* Version() {
+    return GAME_LOGIC_VERSION;
+}
 
 std::int64_t RunnerOptions::FrameCount() const {
     if (frames) return *frames;
@@ -62,96 +150,72 @@ std::int64_t RunnerOptions::FrameCount() const {
     return static_cast<std::int64_t>(std::ceil(s * fps - 1e-9));
 }
 
-const char* Usage() {
-    return "usage:\n"
-           "  runner run <project> [--scene index|name] [--frames N | --seconds S] [--fps F]\n"
-           "             [--seed N] [--input timeline.json] [--prefs file | --fresh]\n"
-           "             [--trace out.jsonl] [--watch \"entity-path:Component.member\"]...\n"
-           "             [--picture out.png] [--picture-every N] [--log]\n"
-           "  runner check <project>\n"
-           "  runner layout keys <project>\n"
-           "  runner layout export|import <project> <setup key> <file> [--prefs file]\n";
+std::string Usage() {
+    RunnerOptions options;
+    NumberTexts numbers;
+    CLI::App app{"", "runner"};
+    Describe(app, options, numbers);
+    return app.help();
 }
 
 bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options,
                     std::string& error) {
     options = RunnerOptions{};
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args.empty() || args[0] == "help") {
         options.command = RunnerOptions::Command::Help;
+        options.text = Usage();
         return true;
     }
-    if (args[0] == "layout") return ParseLayoutArguments(args, options, error);
-    if (args[0] == "run") {
+    if (args[0].rfind("-", 0) != 0 &&
+        std::find(std::begin(COMMANDS), std::end(COMMANDS), args[0]) == std::end(COMMANDS)) {
+        error = "unknown command '" + args[0] + "' (the commands are run, check, types, layout)";
+        return false;
+    }
+    NumberTexts numbers;
+    CLI::App app{"", "runner"};
+    Describe(app, options, numbers);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11's order
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        options = RunnerOptions{};
+        options.command = RunnerOptions::Command::Help;
+        options.text = app.help();
+        return true;
+    } catch (const CLI::CallForVersion&) {
+        options = RunnerOptions{};
+        options.command = RunnerOptions::Command::Help;
+        options.text = std::string("runner (game_logic) ") + Version() + "\n";
+        return true;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    if (app.got_subcommand("run")) {
         options.command = RunnerOptions::Command::Run;
-    } else if (args[0] == "check") {
+    } else if (app.got_subcommand("check")) {
         options.command = RunnerOptions::Command::Check;
+    } else if (app.got_subcommand("types")) {
+        options.command = RunnerOptions::Command::Types;
     } else {
-        error = "unknown command '" + args[0] + "'";
-        return false;
-    }
-    std::size_t i = 1;
-    if (i >= args.size() || args[i].rfind("--", 0) == 0) {
-        error = "'" + args[0] + "' needs a project file";
-        return false;
-    }
-    options.project = args[i++];
-    const bool run = options.command == RunnerOptions::Command::Run;
-    for (; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--fresh" && run) {
-            options.fresh = true;
-            continue;
+        CLI::App* layout = app.get_subcommand("layout");
+        if (layout->got_subcommand("keys")) {
+            options.command = RunnerOptions::Command::LayoutKeys;
+        } else if (layout->got_subcommand("export")) {
+            options.command = RunnerOptions::Command::LayoutExport;
+        } else {
+            options.command = RunnerOptions::Command::LayoutImport;
         }
-        if (option == "--log" && run) {
-            options.log = true;
-            continue;
-        }
-        const bool takesValue =
-            run && (option == "--scene" || option == "--frames" || option == "--seconds" ||
-                    option == "--fps" || option == "--seed" || option == "--input" ||
-                    option == "--prefs" || option == "--trace" || option == "--watch" ||
-                    option == "--picture" || option == "--picture-every");
-        if (!takesValue) {
-            error = "unknown option '" + option + "' for '" + args[0] + "'";
+        if (options.command != RunnerOptions::Command::LayoutKeys && options.setupKey.empty()) {
+            error = "'layout' needs a setup key that is not empty";
             return false;
         }
-        if (i + 1 >= args.size()) {
-            error = "'" + option + "' needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
-        bool ok = true;
-        if (option == "--scene") {
-            options.scene = value;
-        } else if (option == "--frames") {
-            std::int64_t n = 0;
-            ok = ParseNumber(value, n) && n >= 0;
-            options.frames = n;
-        } else if (option == "--seconds") {
-            double s = 0;
-            ok = ParseNumber(value, s) && std::isfinite(s) && s >= 0;
-            options.seconds = s;
-        } else if (option == "--fps") {
-            ok = ParseNumber(value, options.fps) && std::isfinite(options.fps) && options.fps > 0;
-        } else if (option == "--seed") {
-            ok = ParseNumber(value, options.seed);
-        } else if (option == "--input") {
-            options.input = value;
-        } else if (option == "--prefs") {
-            options.prefs = value;
-        } else if (option == "--trace") {
-            options.trace = value;
-        } else if (option == "--watch") {
-            ok = value.find(':') != std::string::npos &&
-                 value.find('.', value.rfind(':')) != std::string::npos;
-            options.watches.push_back(value);
-        } else if (option == "--picture") {
-            options.picture = value;
-        } else if (option == "--picture-every") {
-            ok = ParseNumber(value, options.pictureEvery) && options.pictureEvery > 0;
-        }
-        if (!ok) {
-            error = "bad value '" + value + "' for '" + option + "'";
+    }
+    if (!CheckNumbers(numbers, options, error)) return false;
+    for (const std::string& watch : options.watches) {
+        const auto colon = watch.rfind(':');
+        if (colon == std::string::npos || watch.find('.', colon) == std::string::npos) {
+            error = "bad value '" + watch + "' for '--watch'";
             return false;
         }
     }

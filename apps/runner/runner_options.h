@@ -7,17 +7,22 @@
 
 namespace runner {
 
-// The command line:
+// The command line (runner --help shows it with every option's default):
 //   run <project> [--scene index|name] [--frames N | --seconds S] [--fps F]
 //       [--seed N] [--input timeline.json] [--prefs file | --fresh]
 //       [--trace out.jsonl] [--watch "entity-path:Component.member"]...
-//       [--picture out.png] [--picture-every N] [--log]
+//       [--picture out.png] [--picture-every N] [--log] [--quiet] [--strict]
 //   check <project>
+//   types [TYPE]
 //   layout keys <project>
 //   layout export|import <project> <setup key> <file> [--prefs file]
+//   schema [--out file]
+// Options take their value as the next argument or after '=' (--frames=10).
 struct RunnerOptions {
-    enum class Command { Run, Check, Help, LayoutKeys, LayoutExport, LayoutImport };
+    enum class Command { Run, Check, Types, Help, LayoutKeys, LayoutExport, LayoutImport };
     Command command = Command::Help;
+    // Help and --version: the text to print.
+    std::string text;
     std::string project;
     std::optional<std::string> scene;
     std::optional<std::int64_t> frames;
@@ -33,6 +38,14 @@ struct RunnerOptions {
     std::int64_t pictureEvery = 0;
     // Echo every log line to the error stream (the trace has them anyway).
     bool log = false;
+    // No summary and no progress bar: only problems are written.
+    bool quiet = false;
+    // A run that logged an error-level line exits with EXIT_CONTENT_ERRORS.
+    bool strict = false;
+    // types: one type's name, or every type.
+    std::optional<std::string> typeName;
+    // schema: the file to write, or the standard output.
+    std::optional<std::string> out;
     // layout export and import: the setup key and the layout file.
     std::string setupKey;
     std::string file;
@@ -44,10 +57,14 @@ struct RunnerOptions {
 inline constexpr double DEFAULT_SECONDS = 10.0;
 
 // False with `error` set when the arguments (without the program name) are not
-// a valid command line.
+// a valid command line. --help and --version give Command::Help with `text`.
 bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options,
                     std::string& error);
 
-const char* Usage();
+// The top-level help text.
+std::string Usage();
+
+// The library's version, as the CMake package gives it.
+const char* Version();
 
 }  // namespace runner

@@ -1,5 +1,5 @@
-// What the runner adds to the runtime: every gameplay type (so that content can
-// name it), the project's settings slots, scripted input and pictures.
+// What the runner adds to the host's wiring (host/game_host.h): its own content
+// type (KeyShortcut), scripted input and pictures.
 #include "apps/runner/runtime_services.h"
 
 #include <fstream>
@@ -7,54 +7,30 @@
 
 #include "apps/runner/key_shortcut.h"
 #include "apps/runner/runner.h"
-#include "layout_customizer/layout_customizer_types.h"
-#include "level/register_level_types.h"
-#include "localization/localization_types.h"
-#include "platform/content/content_settings.h"
-#include "platform/content/runtime_types.h"
+#include "host/game_host.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
+#include "platform/storage/file_io.h"
+#if GAME_HAS_PICTURES
 #include "platform/picture/run_pictures.h"
-#include "platform/render/display.h"
-#include "platform/render/quality_state.h"
-#include "turret/register_turret_types.h"
+#endif
 
 namespace runner {
 
 void InstallRuntimeServices() {
-    platform::RegisterRuntimeTypes();
+    host::InstallGameLogic();
     platform::TypeRegistry::Register<KeyShortcut>();
-    turret::RegisterTurretTypes();
-    localization::RegisterLocalizationTypes();
-    layout_customizer::RegisterLayoutCustomizerTypes();
-    level::RegisterLevelTypes();
-    platform::ContentSettingsHandlers& settings = platform::ContentSettings::Handlers();
-    settings.screenSize = [](platform::World& world, int width, int height) {
-        world.GetService<platform::Display>().SetSize(width, height);
-    };
-    // A level the project names like a built-in one takes its settings.
-    settings.qualityLevels = [](platform::World& world, const std::vector<std::string>& names) {
-        const std::vector<platform::QualityLevel> builtIn = platform::QualityState::DefaultLevels();
-        std::vector<platform::QualityLevel> levels;
-        for (const std::string& name : names) {
-            platform::QualityLevel level;
-            for (const platform::QualityLevel& known : builtIn)
-                if (known.name == name) level = known;
-            level.name = name;
-            levels.push_back(level);
-        }
-        world.GetService<platform::QualityState>().SetLevels(std::move(levels));
-    };
     RunnerServices& services = RunnerServices::Current();
     services.input = [](platform::World& world, const std::string& file, std::string& error) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = "the file can't be read";
+        const platform::FileReadResult text = platform::file_io::ReadAll(file);
+        if (!text) {
+            error = text.FailureKind() == platform::FileReadFailure::TooLarge
+                        ? "the file is larger than the read limit of " +
+                              platform::ReadLimits::Describe(platform::ReadLimits::DataFileBytes())
+                        : "the file can't be read";
             return false;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        platform::InputTimelineResult timeline = platform::InputTimeline::FromJson(text.str());
+        platform::InputTimelineResult timeline = platform::InputTimeline::FromJson(text.Bytes());
         if (!timeline) {
             error = timeline.Error().ToString();
             return false;
@@ -62,12 +38,14 @@ void InstallRuntimeServices() {
         world.GetService<platform::InputSystem>().Play(std::move(timeline.Timeline()));
         return true;
     };
+#if GAME_HAS_PICTURES
     // Every N frames to out-<frame>.png and the last frame to out.png; trails
     // for bullets; the plane from the scene.
     services.picture = [](platform::World& world, const std::string& file, std::int64_t every,
                           std::int64_t frame, bool last, std::string& error) {
         return platform::TakeRunPicture(world, file, every, frame, last, error);
     };
+#endif
 }
 
 }  // namespace runner

@@ -5,6 +5,7 @@
 #include <array>
 #include <concepts>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -399,13 +400,43 @@ const FieldCodec& CodecFor() {
     }
 }
 
+class TypeBuilder;
+
+// What `TypeBuilder::Field` returns: the field just described, for the notes
+// that go with it, and the rest of the type's description:
+//   t.Field("speed", &Enemy::speed).Doc("metres per second along the local right axis")
+//    .Field("life", &Enemy::life);
+class FieldBuilder {
+  public:
+    FieldBuilder(TypeBuilder& type, FieldInfo& field) : type_(type), field_(field) {}
+
+    // The field's meaning in one line.
+    FieldBuilder& Doc(std::string text) {
+        field_.doc = std::move(text);
+        return *this;
+    }
+
+    // The rest of the description goes on as on the TypeBuilder.
+    template <class Owner, class V>
+    FieldBuilder Field(std::string name, V Owner::*member);
+    template <class... A>
+    TypeBuilder& Operation(A&&... a);
+    template <class... A>
+    TypeBuilder& Property(A&&... a);
+    operator TypeBuilder&() { return type_; }  // NOLINT(google-explicit-constructor)
+
+  private:
+    TypeBuilder& type_;
+    FieldInfo& field_;  // valid until the next field is described
+};
+
 // Collects a type's fields and operations; given to `Describe`.
 class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class Owner, class V>
-    TypeBuilder& Field(std::string name, V Owner::*member) {
+    FieldBuilder Field(std::string name, V Owner::*member) {
         FieldInfo field;
         field.name = std::move(name);
         field.codec = &CodecFor<V>();
@@ -416,8 +447,7 @@ class TypeBuilder {
                 return &(static_cast<Owner*>(owner)->*member);
             }
         };
-        Replace(info_.fields, std::move(field));
-        return *this;
+        return FieldBuilder(*this, Replace(info_.fields, std::move(field)));
     }
 
     // A content-callable operation (the listeners of content-configured events),
@@ -474,14 +504,14 @@ class TypeBuilder {
     // A derived type may describe a field again (a new default); the last wins,
     // in the position of the first.
     template <class Item>
-    static void Replace(std::vector<Item>& items, Item item) {
+    static Item& Replace(std::vector<Item>& items, Item item) {
         for (Item& existing : items) {
             if (existing.name == item.name) {
                 existing = std::move(item);
-                return;
+                return existing;
             }
         }
-        items.push_back(std::move(item));
+        return items.emplace_back(std::move(item));
     }
 
     // Operations of one name may take different argument types (overloads);
@@ -498,6 +528,19 @@ class TypeBuilder {
 
     TypeInfo& info_;
 };
+
+template <class Owner, class V>
+FieldBuilder FieldBuilder::Field(std::string name, V Owner::*member) {
+    return type_.Field(std::move(name), member);
+}
+template <class... A>
+TypeBuilder& FieldBuilder::Operation(A&&... a) {
+    return type_.Operation(std::forward<A>(a)...);
+}
+template <class... A>
+TypeBuilder& FieldBuilder::Property(A&&... a) {
+    return type_.Property(std::forward<A>(a)...);
+}
 
 namespace detail {
 
@@ -519,6 +562,17 @@ const TypeInfo& BuildTypeInfo() {
             built->createAsset = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
         }
         built->typeKey = TypeKeyOf<T>();
+        if constexpr (Describable<T> && !std::is_abstract_v<T> &&
+                      std::is_default_constructible_v<T>) {
+            built->visitDefault = [](const std::function<void(void*)>& visit) {
+                const auto value = std::make_unique<T>();
+                if constexpr (std::is_base_of_v<Object, T>) {
+                    visit(static_cast<Object*>(value.get()));
+                } else {
+                    visit(value.get());
+                }
+            };
+        }
         if constexpr (Describable<T>) {
             TypeBuilder builder(*built);
             T::Describe(builder);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/name_suggestion.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/json/json_node.h"
@@ -352,7 +353,11 @@ bool ReadRecord(const TypeInfo& type, void* record, const JsonNode& v, FieldRead
         const std::string_view name = v.MemberName(i);
         const FieldInfo* field = type.FindField(name);
         if (field == nullptr) {
-            c.Error(v.MemberValue(i), "unknown field '" + std::string(name) + "' of " + type.name);
+            std::vector<std::string_view> names;
+            for (const FieldInfo& f : type.fields)
+                names.push_back(f.name);
+            c.Error(v.MemberValue(i), "unknown field '" + std::string(name) + "' of " + type.name +
+                                          ValidNamesHint("fields", name, names));
             ok = false;
             continue;
         }

@@ -92,6 +92,9 @@ struct FieldInfo {
     // The field's address inside an owner. Components are passed as Object*,
     // records as a pointer to the record itself.
     std::function<void*(void*)> address;
+    // What the field is for, in one line (`TypeBuilder::Field(...).Doc(...)`);
+    // shown by tools and written into the content schema.
+    std::string doc;
 };
 
 // A read-only property for tools and traces (a turret's current state
@@ -131,6 +134,10 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<PropertyInfo> properties;
+    // Calls `visit` with a default-constructed value (the designer's defaults,
+    // for tools), as the owner pointer that FieldInfo::address takes; empty for
+    // abstract types and types that can't be made without arguments.
+    std::function<void(const std::function<void(void* owner)>& visit)> visitDefault;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const PropertyInfo* FindProperty(std::string_view propertyName) const;

@@ -163,7 +163,7 @@ TEST_F(ReflectionTest, BadValuesAreReportedWithTheirPathAndLeaveFieldsAsTheyWere
     e.slots = {Slot{}};
     JsonDocument doc =
         Parse(R"({"speed":"fast","count":2.5,"small":300,"mode":"Sideways","v3":[1,2],
-        "slots":[{"label":"ok"},{"weights":[1,"x"]}],"colour":[1,1,1],"target":{"entity":"ghost"},"title":"kept"})");
+        "slots":[{"label":"ok"},{"weights":[1,"x"]}],"tnit":[1,1,1],"target":{"entity":"ghost"},"title":"kept"})");
     EXPECT_FALSE(ReadFields(*e.Type(), e, doc.Root(), context));
     EXPECT_EQ(context.errors,
               (std::vector<std::string>{
@@ -173,7 +173,10 @@ TEST_F(ReflectionTest, BadValuesAreReportedWithTheirPathAndLeaveFieldsAsTheyWere
                   "/mode: expected one of the names of Mode: Idle, Attack, Retreat",
                   "/v3: expected a 3-vector as an array of 3 numbers",
                   "/slots/1/weights/1: expected a number",
-                  "/colour: unknown field 'colour' of Everything", "/target: no such entity"}));
+                  "/tnit: unknown field 'tnit' of Everything; the fields are flag, count, small, "
+                  "speed, precise, title, mode, v2, v3, turn, tint, tint32, area, mask, slots, "
+                  "target (did you mean 'tint'?)",
+                  "/target: no such entity"}));
     EXPECT_EQ(e.speed, 4.0f);
     ASSERT_EQ(e.slots.size(), 1u);  // the array is read whole or not at all
     EXPECT_EQ(e.slots[0].label, "slot");

@@ -62,7 +62,12 @@ TEST(MemberWatchTest, ReadsFieldsPropertiesAndEnabledAndSaysWhyWhenItCant) {
         {"Body:Arm.home", R"({"entity":"Body/Hand"})", ""},
         {"Body/Hand:Arm.enabled", "false", ""},
         {"Body:Leg.reach", "", "'Body' has no component 'Leg'"},
-        {"Body:Arm.grip", "", "'Arm' has no member 'grip'"},
+        {"Body:Arm.grip", "",
+         "'Arm' has no member 'grip'; the members are reach, partner, home, "
+         "Doubled, enabled"},
+        {"Body:Arm.rech", "",
+         "'Arm' has no member 'rech'; the members are reach, partner, home, "
+         "Doubled, enabled (did you mean 'reach'?)"},
         {"Body/Foot:Arm.reach", "", "no entity 'Body/Foot'"},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,7 @@
 
 #include "apps/runner/runner.h"
 #include "apps/runner/runtime_services.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -58,7 +58,7 @@ TEST(RunnerPictures, PicturesOfTheRunAreWrittenEveryNFramesAndAtTheEnd) {
     EXPECT_EQ(runner::Main({"run", (folder / "project.json").string(), "--fresh", "--frames", "1",
                             "--picture", (folder / "none" / "shot.png").string()},
                            io),
-              runner::EXIT_USAGE);
+              runner::EXIT_OUTPUT);
     EXPECT_NE(err.str().find("runner: --picture: Cannot write the picture to"), std::string::npos)
         << err.str();
     runner::RunnerServices::Current() = {};

@@ -15,7 +15,8 @@
 #include "platform/input/input.h"
 #include "platform/math/functions.h"
 #include "platform/storage/preference_store.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/files.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -46,6 +47,7 @@ struct Beacon : Component {
     static void Describe(TypeBuilder& t) {
         t.Field("label", &Beacon::label)
             .Field("period", &Beacon::period)
+            .Doc("blinks every this many frames")
             .Field("loadAfter", &Beacon::loadAfter)
             .Field("blinks", &Beacon::blinks)
             .Property("Phase", &Beacon::Phase);
@@ -85,13 +87,6 @@ struct KeyListener : Component {
 };
 
 const std::string DATA = std::string(GAME_SOURCE_DIR) + "/tests/data/runner";
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RunnerTest : public ::testing::Test {
   protected:
@@ -158,53 +153,176 @@ TEST_F(RunnerTest, StartSceneByNameOrIndexAndSecondsAtAFrameRate) {
     EXPECT_EQ(err.str(), "");  // no log lines unless asked, no progress bar off a terminal
     EXPECT_EQ(Main({"run", DATA + "/project.json", "--fresh", "--scene", "Nowhere"}),
               runner::EXIT_USAGE);
-    EXPECT_EQ(err.str(), "runner: no scene 'Nowhere' in the build list\n");
+    EXPECT_EQ(err.str(),
+              "runner: no scene 'Nowhere' in the build list; the scenes are 0 'First', 1 "
+              "'second'\n");
 }
 
-TEST_F(RunnerTest, CheckExitCodes) {
-    EXPECT_EQ(Main({"check", DATA + "/project.json"}), runner::EXIT_OK);
+// Runs a block with another current folder, as a user in that folder would.
+class InFolder {
+  public:
+    explicit InFolder(const std::filesystem::path& folder)
+        : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+  private:
+    std::filesystem::path before_;
+};
+
+TEST_F(RunnerTest, CheckReportsEveryContentErrorWithPathsFromTheCurrentFolder) {
+    const InFolder here(DATA);
+    EXPECT_EQ(Main({"check", "project.json"}), runner::EXIT_OK);
     EXPECT_EQ(out.str(), "No content errors: 2 scenes, 1 template.\n");
 
     EXPECT_EQ(Main({"check", DATA + "/broken/project.json"}), runner::EXIT_CONTENT_ERRORS);
     EXPECT_EQ(out.str(),
-              "project.json:4:13: /colour: unknown key 'colour' of a project\n"
-              "broken.json:2:41: /entities/0/components/0/type: unknown component type 'Nope'\n"
-              "broken.json:3:16: /entities/1/template: the file 'missing.json' does not exist\n"
-              "broken.json:4:72: /entities/2/components/0/fields/period: expected a whole number\n"
-              "absent.json: the file 'absent.json' does not exist\n"
+              "broken/project.json:4:13: /colour: unknown key 'colour' of a project\n"
+              "broken/broken.json:2:41: /entities/0/components/0/type: unknown component type "
+              "'Nope'\n"
+              "broken/broken.json:3:16: /entities/1/template: the file 'missing.json' does not "
+              "exist\n"
+              "broken/broken.json:4:72: /entities/2/components/0/fields/period: expected a whole "
+              "number\n"
+              "broken/absent.json: the file 'absent.json' does not exist\n"
               "5 content errors.\n");
-
-    EXPECT_EQ(Main({"check", DATA + "/none.json"}), runner::EXIT_CONTENT_ERRORS);
-    EXPECT_EQ(Main({"check"}), runner::EXIT_USAGE);
-    EXPECT_EQ(Main({"check", DATA + "/project.json", "--frames", "3"}), runner::EXIT_USAGE);
-    EXPECT_EQ(Main({"walk", DATA + "/project.json"}), runner::EXIT_USAGE);
 }
 
-TEST_F(RunnerTest, OptionsThatNeedAMissingServiceOrClashAreRefused) {
+// Valid set-ups that are rarely meant: warned about by check (the game's own
+// log stays quiet about them), and no error.
+TEST_F(RunnerTest, CheckWarnsOfTurretsWithoutTagsOrReach) {
+    runner::InstallRuntimeServices();
+    const InFolder here(DATA);
+    EXPECT_EQ(Main({"check", "advice/project.json"}), runner::EXIT_OK);
+    EXPECT_EQ(out.str(),
+              "warning: advice/scenes/turrets.json: 'Base/Open Turret': SuperTurret.targetTags is "
+              "empty: its areas report every collider, and no entity counts as a target in "
+              "line-of-sight tests or in SeekNewTargets\n"
+              "warning: advice/scenes/turrets.json: 'Blind Turret': SuperTurret.attackAreaRadius "
+              "is 0: its attack area detects nothing\n"
+              "No content errors: 1 scene, 0 templates.\n");
+}
+
+// Every way a command line can go wrong, with its exit code and the first line
+// it writes to the error stream.
+TEST_F(RunnerTest, CommandLineErrorsAndExitCodes) {
     runner::RunnerServices::Current() = {};
     struct Case {
         std::vector<std::string> args;
-        std::string error;
+        int exit;
+        std::string error;  // the first line on the error stream; empty: nothing written
     };
     const std::string project = DATA + "/project.json";
+    const std::string unwritable = (folder / "none" / "trace.jsonl").string();
     const Case cases[] = {
         {{"run", project, "--input", "timeline.json"},
-         "runner: --input is not available: this build has no scripted input service\n"},
+         runner::EXIT_USAGE,
+         "runner: --input is not available: this build has no scripted input service"},
         {{"run", project, "--picture", "out.png"},
-         "runner: --picture is not available: this build has no picture renderer\n"},
+         runner::EXIT_USAGE,
+         "runner: --picture is not available: this build has no picture renderer"},
         {{"run", project, "--frames", "3", "--seconds", "1"},
-         "runner: give either --frames or --seconds, not both\n"},
+         runner::EXIT_USAGE,
+         "runner: give either --frames or --seconds, not both"},
         {{"run", project, "--fresh", "--prefs", "p.db"},
-         "runner: give either --prefs or --fresh, not both\n"},
-        {{"run", project, "--fps", "0"}, "runner: bad value '0' for '--fps'\n"},
+         runner::EXIT_USAGE,
+         "runner: give either --prefs or --fresh, not both"},
+        {{"run", project, "--fps", "0"}, runner::EXIT_USAGE, "runner: bad value '0' for '--fps'"},
+        {{"run", project, "--frames=-1"},
+         runner::EXIT_USAGE,
+         "runner: bad value '-1' for '--frames'"},
+        {{"run", project, "--seconds", "soon"},
+         runner::EXIT_USAGE,
+         "runner: bad value 'soon' for '--seconds'"},
         {{"run", project, "--watch", "Beacon.blinks"},
-         "runner: bad value 'Beacon.blinks' for '--watch'\n"},
-        {{"run", project, "--picture-every", "5"}, "runner: --picture-every needs --picture\n"},
+         runner::EXIT_USAGE,
+         "runner: bad value 'Beacon.blinks' for '--watch'"},
+        {{"run", project, "--picture-every", "5"},
+         runner::EXIT_USAGE,
+         "runner: --picture-every needs --picture"},
+        {{"run", project, "--bogus"},
+         runner::EXIT_USAGE,
+         "runner: The following argument was not expected: --bogus"},
+        {{"run"}, runner::EXIT_USAGE, "runner: project is required"},
+        {{"check"}, runner::EXIT_USAGE, "runner: project is required"},
+        {{"check", project, "--frames", "3"},
+         runner::EXIT_USAGE,
+         "runner: The following arguments were not expected: 3 --frames"},
+        {{"walk", project},
+         runner::EXIT_USAGE,
+         "runner: unknown command 'walk' (the commands are run, check, types, layout)"},
+        {{"run", project, "--fresh", "--scene", "Nowhere"},
+         runner::EXIT_USAGE,
+         "runner: no scene 'Nowhere' in the build list; the scenes are 0 'First', 1 'second'"},
+        {{"run", DATA + "/none.json"},
+         runner::EXIT_CONTENT_ERRORS,
+         "runner: the project '" + runner::DisplayPath(DATA + "/none.json") +
+             "' can't be loaded: the project file does not exist"},
+        {{"check", DATA + "/none.json"}, runner::EXIT_CONTENT_ERRORS, ""},
+        {{"run", project, "--fresh", "--frames=2", "--trace", unwritable},
+         runner::EXIT_OUTPUT,
+         "runner: can't write the trace file '" + runner::DisplayPath(unwritable) + "'"},
+        {{"types", "Beacn"},
+         runner::EXIT_USAGE,
+         "runner: no content type 'Beacn' (did you mean 'Beacon'?); 'runner types' lists them "
+         "all"},
+        {{"--version"}, runner::EXIT_OK, ""},
+        {{"run", "--help"}, runner::EXIT_OK, ""},
+        {{"run", project, "--fresh", "--frames=2", "--quiet"}, runner::EXIT_OK, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Main(c.args), runner::EXIT_USAGE) << c.error;
-        EXPECT_EQ(err.str().substr(0, err.str().find('\n') + 1), c.error);
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(Main(c.args), c.exit);
+        EXPECT_EQ(err.str().substr(0, err.str().find('\n')), c.error);
     }
+    EXPECT_EQ(out.str(), "");  // --quiet: no summary
+}
+
+TEST_F(RunnerTest, HelpShowsEveryOptionWithItsDefaultAndVersionTheVersion) {
+    EXPECT_EQ(Main({"run", "--help"}), runner::EXIT_OK);
+    for (const char* part :
+         {"--fps F", "(default: 60)", "--frames N", "--seconds S", "(default: 10)", "--seed N",
+          "(default: 0)", "--quiet", "--strict", "--watch WATCH", "Exit codes:"})
+        EXPECT_NE(out.str().find(part), std::string::npos) << part << "\n" << out.str();
+    EXPECT_EQ(Main({}), runner::EXIT_OK);
+    for (const char* part : {"run", "check", "types"})
+        EXPECT_NE(out.str().find(part), std::string::npos) << part;
+    EXPECT_EQ(Main({"--version"}), runner::EXIT_OK);
+    EXPECT_EQ(out.str(), std::string("runner (game_logic) ") + runner::Version() + "\n");
+}
+
+TEST_F(RunnerTest, StrictRunsFailWhenAnErrorWasLogged) {
+    std::ofstream(folder / "project.json") << R"({"scenes": ["bad.json"]})";
+    std::ofstream(folder / "bad.json") << R"({"entities": [{"name": "B", "components": [)"
+                                          R"({"type": "Beacon", "fields": {"perod": 2}}]}]})";
+    const std::string project = (folder / "project.json").string();
+    EXPECT_EQ(Main({"run", project, "--fresh", "--frames=1"}), runner::EXIT_OK);
+    EXPECT_NE(out.str().find("1 error"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(did you mean 'period'?)"), std::string::npos) << out.str();
+    EXPECT_EQ(Main({"run", project, "--fresh", "--frames=1", "--strict"}),
+              runner::EXIT_CONTENT_ERRORS);
+    EXPECT_EQ(err.str(), "runner: --strict: an error was logged during the run\n");
+    EXPECT_EQ(Main({"run", DATA + "/project.json", "--fresh", "--frames=1", "--strict"}),
+              runner::EXIT_OK);
+}
+
+TEST_F(RunnerTest, TypesListsFieldsWithTypesDefaultsAndProperties) {
+    EXPECT_EQ(Main({"types", "Beacon"}), runner::EXIT_OK);
+    EXPECT_EQ(out.str(),
+              "Beacon (component)\n"
+              "  label: string = \"\"\n"
+              "  period: int = 1\n"
+              "      blinks every this many frames\n"
+              "  loadAfter: int = 0\n"
+              "  blinks: int = 0\n"
+              "  Phase: string  (read-only)\n");
+    EXPECT_EQ(Main({"types"}), runner::EXIT_OK);
+    EXPECT_NE(out.str().find("Spawner (component)\n  prefab: reference to Entity = null\n"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(RunnerTest, PreferencesPersistBetweenRunsUnlessFresh) {

@@ -24,6 +24,7 @@
 #include <numbers>
 
 #include "platform/picture/detail/picture_style.h"
+#include "platform/picture/detail/png_encoder.h"
 #include "platform/picture/picture_content.h"
 #include "platform/picture/picture_options.h"
 #include "platform/picture/picture_view.h"
@@ -534,16 +535,6 @@ class Painter {
     std::string caption_;
 };
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-    try {
-        out->insert(out->end(), data, data + length);
-    } catch (...) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
@@ -652,16 +643,9 @@ bool PaintPicture(const PictureContent& content, const PictureView& view,
             return false;
         }
     }
-    std::vector<std::uint8_t> bytes;
-    const cairo_status_t status =
-        cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error =
-            std::string("Encoding the picture as PNG failed: ") + cairo_status_to_string(status);
-        return false;
-    }
-    png = std::move(bytes);
-    return true;
+    cairo_surface_flush(surface.get());
+    return EncodePng(cairo_image_surface_get_data(surface.get()), view.width, view.height,
+                     cairo_image_surface_get_stride(surface.get()), png, error);
 }
 
 }  // namespace platform::detail
