@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -625,16 +626,20 @@ std::string SanitizedText(std::string_view text) {
     return out;
 }
 
-bool PaintPicture(const PictureContent& content, const PictureView& view,
-                  const PictureOptions& options, std::vector<std::uint8_t>& png,
-                  std::string& error) {
+namespace {
+
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// The painted picture on an image surface; null with `error` set on failure.
+Surface PaintSurface(const PictureContent& content, const PictureView& view,
+                     const PictureOptions& options, std::string& error) {
     ReleaseFontCachesAtExit();
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+    Surface surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, view.width, view.height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         error = std::string("Cannot make a picture surface: ") +
                 cairo_status_to_string(cairo_surface_status(surface.get()));
-        return false;
+        return nullptr;
     }
     {
         std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
@@ -649,12 +654,40 @@ bool PaintPicture(const PictureContent& content, const PictureView& view,
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
             error = std::string("Drawing the picture failed: ") +
                     cairo_status_to_string(cairo_status(cr.get()));
-            return false;
+            return nullptr;
         }
     }
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+}  // namespace
+
+bool PaintPicturePixels(const PictureContent& content, const PictureView& view,
+                        const PictureOptions& options, std::vector<std::uint32_t>& argb,
+                        std::string& error) {
+    const Surface surface = PaintSurface(content, view, options, error);
+    if (!surface) return false;
+    const int width = cairo_image_surface_get_width(surface.get());
+    const int height = cairo_image_surface_get_height(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
+        // The background is opaque, so premultiplied and straight values agree.
+        for (int x = 0; x < width; ++x)
+            argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)] = row[x] | 0xff000000u;
+    }
+    return true;
+}
+
+namespace {
+
+bool EncodeSurface(cairo_surface_t* surface, std::vector<std::uint8_t>& png, std::string& error) {
     std::vector<std::uint8_t> bytes;
-    const cairo_status_t status =
-        cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes);
     if (status != CAIRO_STATUS_SUCCESS) {
         error =
             std::string("Encoding the picture as PNG failed: ") + cairo_status_to_string(status);
@@ -662,6 +695,39 @@ bool PaintPicture(const PictureContent& content, const PictureView& view,
     }
     png = std::move(bytes);
     return true;
+}
+
+}  // namespace
+
+bool PaintPicture(const PictureContent& content, const PictureView& view,
+                  const PictureOptions& options, std::vector<std::uint8_t>& png,
+                  std::string& error) {
+    const Surface surface = PaintSurface(content, view, options, error);
+    return surface && EncodeSurface(surface.get(), png, error);
+}
+
+bool EncodePixels(const std::vector<std::uint32_t>& argb, int width, int height,
+                  std::vector<std::uint8_t>& png, std::string& error) {
+    if (width < 1 || height < 1 ||
+        argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        error = "Encoding pixels as PNG needs width x height of them.";
+        return false;
+    }
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        error = std::string("Cannot make a picture surface: ") +
+                cairo_status_to_string(cairo_surface_status(surface.get()));
+        return false;
+    }
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(data + std::ptrdiff_t{y} * stride,
+                    argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    static_cast<std::size_t>(width) * 4);
+    cairo_surface_mark_dirty(surface.get());
+    return EncodeSurface(surface.get(), png, error);
 }
 
 }  // namespace platform::detail
