@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/render/display.h"
 #include "platform/render/quality_state.h"
+#include "settings/settings_types.h"
 #include "turret/register_turret_types.h"
 
 namespace host {
@@ -49,6 +50,7 @@ void InstallGameLogic() {
     localization::RegisterLocalizationTypes();
     layout_customizer::RegisterLayoutCustomizerTypes();
     level::RegisterLevelTypes();
+    settings::RegisterSettingsTypes();
 }
 
 }  // namespace host

@@ -24,14 +24,19 @@ namespace localization {
 // ClearLanguageData) work on the shipped folder's file itself, for tools in the
 // development environment where that folder is an ordinary directory.
 //
-// A language file that can't be read or isn't valid JSON never escapes as an
-// error: the lookup logs one error naming the file and what is wrong (line and
-// column for JSON) and finds nothing; edits then write nothing.
+// Faults never escape as errors. A language file that can't be read or isn't
+// valid JSON makes a lookup find nothing, with one logged error naming the file
+// and what is wrong (line and column for JSON), logged once for that state of
+// the files rather than at every lookup; edits then write nothing. Malformed
+// UTF-8 is no such fault: each malformed sequence reads as U+FFFD, with one
+// warning naming the first. Every read is bounded by ReadLimits.
 //
-// How the bytes become an answer: each lookup reads the shipped file and the
-// copy, rewrites the copy only when it differs, and parses only when the bytes
-// differ from those parsed last time; an answer always comes from the file's
-// content at that moment. Main thread only.
+// How the bytes become an answer: a lookup asks for the identity (size,
+// modification time, inode) of the shipped file and of the copy, and reads,
+// copies and parses again only when one of them changed since the last
+// refresh; an answer always comes from the file's content at that moment.
+// When the copy can't be written the answer comes from the shipped bytes.
+// Main thread only.
 class Language {
   public:
     static inline std::string jsonFileName = "language_data.json";
@@ -50,9 +55,10 @@ class Language {
     static void SetLanguage(std::string_view lang);
 
     // Copies `file` from the shipped data (folder or package) to the writable
-    // data folder. A failed read is silent and writes nothing, so an earlier
-    // copy stays in use; a failed write is logged and leaves the earlier copy
-    // as it was.
+    // data folder. A missing shipped file is silent and writes nothing, so an
+    // earlier copy stays in use; any other failed read (too large, a damaged
+    // package) is logged and writes nothing; a failed write is logged and
+    // leaves the earlier copy as it was.
     static void Request(std::string_view file);
 
     // The text of `key` (or of `childKey` inside `key`) in the current

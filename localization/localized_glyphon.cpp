@@ -7,13 +7,12 @@
 namespace localization {
 
 void LocalizedGlyphon::Localize() {
+    // Without a distance-field label there is nothing to fill, which is not a
+    // fault: these labels may stay empty.
+    auto* label = GetComponent<platform::DistanceFieldText>();
+    if (label == nullptr) return;
     std::optional<std::string> text = detail::LabelText(*this, key);
     if (!text) return;
-    auto* label = GetComponent<platform::DistanceFieldText>();
-    if (label == nullptr) {
-        detail::ReportMissingLabel(*this, "distance-field text label", key);
-        return;
-    }
     label->text = std::move(*text);
 }
 

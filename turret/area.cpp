@@ -23,17 +23,17 @@ void Area::OnTriggerLeave2D(platform::Collider2D& other) {
     if (platform::Entity* e = physics::EntityOf(other)) ReportExit(*e);
 }
 
-void Area::SetImportantTags(std::vector<std::string> turretEnemyTags) {
-    ownTags_ = std::move(turretEnemyTags);
-    sharedTags_ = nullptr;
-    sharedOwner_ = {};
-}
-
-void Area::ShareImportantTags(const std::vector<std::string>& turretEnemyTags,
-                              const platform::Object& owner) {
-    ownTags_.clear();
+void Area::SetImportantTags(const std::vector<std::string>& turretEnemyTags,
+                            const platform::Object& owner) {
+    heldTags_.reset();
     sharedTags_ = &turretEnemyTags;
     sharedOwner_ = owner.Id();
+}
+
+void Area::SetImportantTags(std::shared_ptr<const std::vector<std::string>> turretEnemyTags) {
+    heldTags_ = std::move(turretEnemyTags);
+    sharedTags_ = nullptr;
+    sharedOwner_ = {};
 }
 
 void Area::ReportEnter(platform::Entity& target) {
@@ -49,7 +49,7 @@ void Area::ReportExit(platform::Entity& target) {
 const std::vector<std::string>* Area::Tags() const {
     if (sharedTags_ != nullptr)
         return platform::Object::IsAlive(sharedOwner_) ? sharedTags_ : nullptr;
-    return &ownTags_;
+    return heldTags_.get();
 }
 
 bool Area::IsTagImportant(std::string_view newTag) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,14 @@ class Area : public platform::Component {
 
     float Radius() const { return radius_; }
 
-    // An own copy of the tags; none or empty reports every tag.
-    void SetImportantTags(std::vector<std::string> turretEnemyTags);
-    // Shares the owner's array (not a copy): later changes of it are seen here.
-    // The array is read only while `owner` exists; then the area reports every tag.
-    void ShareImportantTags(const std::vector<std::string>& turretEnemyTags,
-                            const platform::Object& owner);
+    // The tags the area reports (none or empty: every tag). The area shares the
+    // caller's array, it does not copy it: later changes of it are seen here.
+    // `owner` holds the array; it is read only while `owner` exists, and then
+    // the area reports every tag.
+    void SetImportantTags(const std::vector<std::string>& turretEnemyTags,
+                          const platform::Object& owner);
+    // The same for an array that no scene object holds: the area shares it.
+    void SetImportantTags(std::shared_ptr<const std::vector<std::string>> turretEnemyTags);
 
     // What a trigger notification does, for either physics: raise the event when
     // it has listeners and the entity's tag is important.
@@ -51,7 +54,7 @@ class Area : public platform::Component {
     const std::vector<std::string>* Tags() const;
 
     float radius_ = 0.0f;
-    std::vector<std::string> ownTags_;
+    std::shared_ptr<const std::vector<std::string>> heldTags_;
     const std::vector<std::string>* sharedTags_ = nullptr;
     platform::ObjectId sharedOwner_;
 };

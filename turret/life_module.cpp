@@ -1,7 +1,7 @@
 #include "turret/life_module.h"
 
-#include "platform/core/log.h"
 #include "turret/example_physics.h"
+#include "turret/invalid_operation.h"
 
 namespace turret {
 
@@ -19,16 +19,12 @@ void LifeModule::OnStart() {
     setMaxLife(maxLife, true);
 }
 
-bool LifeModule::setMaxLife(float newMaxLife, bool fillLife) {
-    // A refusal, not an exception: it is logged and the life is left as it was,
-    // so that no error leaves the start hook.
-    if (extraLifeByDifficult.empty()) {
-        platform::Log::Error(NO_DIFFICULTY_LEVELS + GetEntity().Name(), this);
-        return false;
-    }
+void LifeModule::setMaxLife(float newMaxLife, bool fillLife) {
+    // Raised from the start hook, the runtime logs it with this component.
+    if (extraLifeByDifficult.empty())
+        throw InvalidOperation(NO_DIFFICULTY_LEVELS + GetEntity().Name());
     maxLife = newMaxLife;
     if (fillLife) life = maxLife;
-    return true;
 }
 
 float EnemyLifeModule::hurt(platform::Entity& bullet, const physics::SightHit& hit, float damage) {

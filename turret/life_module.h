@@ -14,8 +14,8 @@ namespace turret {
 // it starts) and the facts of the blow that killed its owner.
 //
 // `extraLifeByDifficult` holds one entry per difficulty level; only its length
-// counts, and it must not be empty: setMaxLife then logs an error and changes
-// nothing.
+// counts, and it must not be empty: setMaxLife then raises InvalidOperation
+// and changes nothing.
 class LifeModule : public platform::Component {
   public:
     static constexpr const char* NO_DIFFICULTY_LEVELS =
@@ -43,10 +43,9 @@ class LifeModule : public platform::Component {
     void OnCreate() override;
     void OnStart() override;
 
-    // Sets the maximum (and, with fillLife, the life). Refused with a logged
-    // error, nothing changed, while extraLifeByDifficult is empty; returns
-    // whether it was taken.
-    virtual bool setMaxLife(float newMaxLife, bool fillLife);
+    // Sets the maximum (and, with fillLife, the life). Raises InvalidOperation,
+    // nothing changed, while extraLifeByDifficult is empty.
+    virtual void setMaxLife(float newMaxLife, bool fillLife);
     // Applies a blow from `bullet` that struck at `hit`; returns the life left.
     virtual float hurt(platform::Entity& bullet, const physics::SightHit& hit, float damage) = 0;
     // No upper bound: maxLife is not enforced.

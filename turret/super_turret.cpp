@@ -35,9 +35,9 @@ constexpr std::string_view WEAPON_NAME_PREFIX = "Weapon ";
 
 // Set-up checks of values that cannot work; each is logged once and set-up goes on.
 constexpr std::string_view BAD_ATTACK_RADIUS =
-    "Attack Area Radius must be a number above 0: the attack area detects nothing";
+    "Attack Area Radius must be a number of 0 or more: the attack area detects nothing";
 constexpr std::string_view BAD_TARGETING_RADIUS =
-    "Targeting Area Radius must be a number above 0: the targeting area detects nothing";
+    "Targeting Area Radius must be a number of 0 or more: the targeting area detects nothing";
 constexpr std::string_view BAD_ANGLE_LIMITS =
     "Cannon angle limits must be numbers: no target is ever inside them";
 constexpr std::string_view BAD_MINIMUM_DISTANCE =
@@ -45,12 +45,10 @@ constexpr std::string_view BAD_MINIMUM_DISTANCE =
 constexpr std::string_view BAD_WAITING_TIME =
     "Waiting Time If Not Visible must be a number of 0 or more: an unready target is given up at "
     "once";
-constexpr std::string_view EMPTY_TARGET_TAGS =
-    "Target Tags is empty: the areas report every collider and no entity counts as a target in "
-    "line-of-sight tests or in Seek New Targets";
-
-bool UsableRadius(float radius) {
-    return radius > 0.0f && std::isfinite(radius);
+// A radius of 0 is a valid (if useless) set-up; a negative or NaN one is not.
+// Advice about valid set-ups (0, empty target tags) is `runner check`'s.
+bool ValidRadius(float radius) {
+    return radius >= 0.0f && std::isfinite(radius);
 }
 
 // The component of a (template) entity's copy that stands where `original` stands.
@@ -172,15 +170,14 @@ void SuperTurret::SetUpCannon(CannonInfo& cannon, std::size_t index) {
 }
 
 void SuperTurret::CheckSettings() {
-    if (!UsableRadius(attackAreaRadius)) Log::Error(BAD_ATTACK_RADIUS, this);
-    if (hasTargetingArea && !UsableRadius(targetingAreaRadius))
+    if (!ValidRadius(attackAreaRadius)) Log::Error(BAD_ATTACK_RADIUS, this);
+    if (hasTargetingArea && !ValidRadius(targetingAreaRadius))
         Log::Error(BAD_TARGETING_RADIUS, this);
     if (std::isnan(cannonMinHAngle) || std::isnan(cannonMaxHAngle) || std::isnan(cannonMinVAngle) ||
         std::isnan(cannonMaxVAngle))
         Log::Error(BAD_ANGLE_LIMITS, this);
     if (!(minimumDistance >= 0.0f)) Log::Error(BAD_MINIMUM_DISTANCE, this);
     if (!(waitingTimeIfNotVisible >= 0.0f)) Log::Error(BAD_WAITING_TIME, this);
-    if (targetTags.empty()) Log::Warning(EMPTY_TARGET_TAGS, this);
 }
 
 void SuperTurret::CreateArea(const std::string& _areaName, Ref<Area>& _area, float _radius) {
@@ -190,12 +187,12 @@ void SuperTurret::CreateArea(const std::string& _areaName, Ref<Area>& _area, flo
     if (layer >= 0) entity.SetLayer(layer);
     entity.GetTransform().SetParent(&GetTransform());
     entity.GetTransform().SetLocalPosition(Vector3{});
-    // A radius that cannot work gets no collider (logged at set-up): the area
-    // then has radius 0 and reports nothing.
-    if (UsableRadius(_radius)) physics::AddAreaTrigger(entity, mode, _radius);
+    // A radius of 0 or one that cannot work (logged at set-up) gets no collider,
+    // which physics would refuse: the area then has radius 0 and reports nothing.
+    if (ValidRadius(_radius) && _radius > 0.0f) physics::AddAreaTrigger(entity, mode, _radius);
     Area& area = entity.AddComponent<Area>();
     _area = area;
-    area.ShareImportantTags(targetTags, *this);
+    area.SetImportantTags(targetTags, *this);
 }
 
 void SuperTurret::CreateMachineState() {

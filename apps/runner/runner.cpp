@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 
+#include "apps/runner/file_checks.h"
 #include "apps/runner/layout_commands.h"
 #include "apps/runner/member_watch.h"
 #include "apps/runner/trace_recorder.h"
+#include "apps/runner/trace_values.h"
 #include "apps/runner/type_listing.h"
 #include "platform/content/content_library.h"
 #include "platform/content/project.h"
@@ -21,9 +23,11 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
+#include "platform/kits/advert_service.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/preference_committer.h"
 #include "platform/storage/sqlite_preference_store.h"
+#include "turret/super_turret.h"
 
 using namespace platform;
 
@@ -265,6 +269,10 @@ int Run(const RunnerOptions& options, RunnerIo& io, const RunHooks& hooks) {
         ++sceneLoads;
         trace.SceneLoaded(scene);
     });
+    // The advert network's calls and displays, as they happen.
+    const ScopedConnection adverts =
+        world->GetService<platform::AdvertService>().CallRecorded().Subscribe(
+            [&](const platform::AdvertCall& call) { trace.Advert(call); });
     world->LoadScene(*start);
     ReadWatches(watches, *world, trace);
 
@@ -340,6 +348,34 @@ int Run(const RunnerOptions& options, RunnerIo& io, const RunHooks& hooks) {
     return EXIT_OK;
 }
 
+// Set-ups that are valid and run, but rarely what the designer meant; the game
+// itself stays quiet about them.
+constexpr std::string_view NO_TARGET_TAGS =
+    "SuperTurret.targetTags is empty: its areas report every collider, and no entity counts as "
+    "a target in line-of-sight tests or in SeekNewTargets";
+constexpr std::string_view ZERO_ATTACK_RADIUS =
+    "SuperTurret.attackAreaRadius is 0: its attack area detects nothing";
+
+// The advice for the scene entities made since `from` (templates are not
+// looked at: a scene may set what its copy of a template leaves empty).
+std::vector<std::string> SceneAdvice(const World& world, const std::string& file,
+                                     std::size_t& from) {
+    std::vector<std::string> warnings;
+    const std::vector<Entity*> entities = world.AllEntities();
+    for (std::size_t i = from; i < entities.size(); ++i) {
+        const Entity& entity = *entities[i];
+        if (world.IsTemplate(entity)) continue;
+        const auto* turret = entity.GetComponent<turret::SuperTurret>();
+        if (turret == nullptr) continue;
+        const std::string where = file + ": '" + EntityPath(entity) + "': ";
+        if (turret->targetTags.empty()) warnings.push_back(where + std::string(NO_TARGET_TAGS));
+        if (turret->attackAreaRadius == 0.0f)
+            warnings.push_back(where + std::string(ZERO_ATTACK_RADIUS));
+    }
+    from = entities.size();
+    return warnings;
+}
+
 int Check(const RunnerOptions& options, RunnerIo& io) {
     RunScope scope;
     Log::SetConsoleMuted(true);
@@ -349,6 +385,8 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
     std::vector<ContentError> errors = projectReport.Errors();
     std::size_t scenes = 0;
     std::size_t templates = 0;
+    FileCheckFindings files;
+    std::vector<std::string> warnings;
     if (project) {
         World world;
         ContentLibrary& library = ContentLibrary::Of(world);
@@ -357,15 +395,23 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         // Hooks stay held back for the world's whole life: checking runs no game code.
         world.BeginDeferHooks();
         project->Apply(world);
+        std::size_t looked = world.AllEntities().size();
         for (const Project::SceneEntry& scene : project->Scenes()) {
             library.BuildScene(scene.file);
             ++scenes;
+            const std::string shown = DisplayPath(
+                (std::filesystem::path(options.project).parent_path() / scene.file).string());
+            for (std::string& warning : SceneAdvice(world, shown, looked))
+                warnings.push_back(std::move(warning));
         }
         for (const std::string& file : project->Templates())
             library.LoadTemplate(file);
         templates = library.LoadedTemplates().size();
         for (const ContentError& e : library.Report().Errors())
             errors.push_back(e);
+        CheckLanguageFile(*project, files);
+        CheckInputTimelines(*project, files);
+        errors.insert(errors.end(), files.errors.begin(), files.errors.end());
     }
     const std::filesystem::path folder = std::filesystem::path(options.project).parent_path();
     for (ContentError e : errors) {
@@ -375,9 +421,17 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
     if (project)
         for (const std::string& warning : LayoutKeyWarnings(*project))
             io.out << "warning: " << warning << '\n';
+    for (const std::string& warning : warnings)
+        io.out << "warning: " << warning << '\n';
+    for (const std::string& warning : files.warnings)
+        io.out << "warning: " << warning << '\n';
     if (errors.empty()) {
         io.out << "No content errors: " << Plural(scenes, "scene", "scenes") << ", "
-               << Plural(templates, "template", "templates") << ".\n";
+               << Plural(templates, "template", "templates");
+        if (files.languages > 0) io.out << ", " << Plural(files.languages, "language", "languages");
+        if (files.timelines > 0)
+            io.out << ", " << Plural(files.timelines, "input timeline", "input timelines");
+        io.out << ".\n";
         return EXIT_OK;
     }
     io.out << Plural(errors.size(), "content error", "content errors") << ".\n";

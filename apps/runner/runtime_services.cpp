@@ -10,6 +10,7 @@
 #include "host/game_host.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
+#include "platform/storage/file_io.h"
 #if GAME_HAS_PICTURES
 #include "platform/picture/run_pictures.h"
 #endif
@@ -21,14 +22,15 @@ void InstallRuntimeServices() {
     platform::TypeRegistry::Register<KeyShortcut>();
     RunnerServices& services = RunnerServices::Current();
     services.input = [](platform::World& world, const std::string& file, std::string& error) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = "the file can't be read";
+        const platform::FileReadResult text = platform::file_io::ReadAll(file);
+        if (!text) {
+            error = text.FailureKind() == platform::FileReadFailure::TooLarge
+                        ? "the file is larger than the read limit of " +
+                              platform::ReadLimits::Describe(platform::ReadLimits::DataFileBytes())
+                        : "the file can't be read";
             return false;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        platform::InputTimelineResult timeline = platform::InputTimeline::FromJson(text.str());
+        platform::InputTimelineResult timeline = platform::InputTimeline::FromJson(text.Bytes());
         if (!timeline) {
             error = timeline.Error().ToString();
             return false;

@@ -31,6 +31,14 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// " (first at line 3, column 7)": where the member that a repeated one repeats is.
+std::string FirstPlace(const JsonNode& first) {
+    const auto position = first.Position();
+    if (!position) return {};
+    return " (first at line " + std::to_string(position->line) + ", column " +
+           std::to_string(position->column) + ")";
+}
+
 // What a node holds, for "expected ..., found ..." texts.
 std::string Found(const JsonNode& node) {
     switch (node.Type()) {
@@ -103,11 +111,12 @@ class Reader {
     void Members(const JsonNode& object, const Names<N>& allowed) {
         const std::vector<std::string_view> names = object.MemberNames();
         for (std::size_t i = 0; i < names.size(); ++i) {
-            bool repeated = false;
-            for (std::size_t j = 0; j < i && !repeated; ++j)
-                repeated = names[j] == names[i];
-            if (repeated) {
-                Fail(object.MemberValue(i), "the member " + Quoted(names[i]) + " appears twice");
+            std::size_t first = i;
+            for (std::size_t j = 0; j < i && first == i; ++j)
+                if (names[j] == names[i]) first = j;
+            if (first != i) {
+                Fail(object.MemberValue(i), "the member " + Quoted(names[i]) + " appears twice" +
+                                                FirstPlace(object.MemberValue(first)));
                 continue;
             }
             bool known = false;

@@ -7,7 +7,10 @@
 
 namespace platform {
 
+class FileReadResult;
+class JsonDocument;
 class JsonNode;
+struct JsonDuplicateMember;
 
 // One problem found in a content file: the file (as the project names it), the
 // JSON Pointer of the offending value ("/entities/3/components/0/fields/
@@ -45,5 +48,18 @@ class ContentReport {
     std::vector<ContentError> errors_;
     bool log_ = true;
 };
+
+// Why a content file could not be read, for a ContentError: "the file 'x' does
+// not exist", "... is larger than the read limit of 32 MiB (33554432 bytes)",
+// "... can't be read".
+std::string ReadFailureReason(std::string_view file, const FileReadResult& read);
+
+// "the member \"type\" appears again; the first one, at line 3, column 5, is kept"
+std::string DuplicateMemberMessage(const JsonDuplicateMember& duplicate);
+
+// Reports every member of `document` that repeats a name earlier in its object
+// (with the first one's place) and takes it out of the tree, so that every
+// reader of the file sees the first one only. True when there was none.
+bool ReportDuplicateMembers(std::string_view file, JsonDocument& document, ContentReport& report);
 
 }  // namespace platform

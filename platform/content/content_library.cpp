@@ -1,14 +1,13 @@
 #include "platform/content/content_library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/content/detail/file_loader.h"
 #include "platform/core/assets.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/json/json_reader.h"
+#include "platform/storage/file_io.h"
 
 namespace platform {
 namespace {
@@ -26,6 +25,19 @@ void ReportParseError(ContentReport& report, const std::string& file, const Json
 }
 
 }  // namespace
+
+std::string ReadFailureReason(std::string_view file, const FileReadResult& read) {
+    const std::string quoted = "'" + std::string(file) + "'";
+    switch (read.FailureKind()) {
+        case FileReadFailure::Missing:
+            return "the file " + quoted + " does not exist";
+        case FileReadFailure::TooLarge:
+            return "the file " + quoted + " is larger than the read limit of " +
+                   ReadLimits::Describe(ReadLimits::DataFileBytes());
+        default:
+            return "the file " + quoted + " can't be read";
+    }
+}
 
 ContentLibrary::ContentLibrary(World& world) : world_(world) {}
 ContentLibrary::~ContentLibrary() = default;
@@ -48,23 +60,12 @@ std::string ContentLibrary::NormalizeName(std::string_view file) {
 
 bool ContentLibrary::ReadFile(const std::string& file, std::string& text, std::string_view fromFile,
                               const JsonNode* from) {
-    const std::filesystem::path path = root_ / file;
-    std::ifstream in(path, std::ios::binary);
-    std::string reason;
-    if (!in) {
-        std::error_code ec;
-        reason = std::filesystem::exists(path, ec) ? "the file '" + file + "' can't be read"
-                                                   : "the file '" + file + "' does not exist";
-    } else {
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        if (in.bad()) {
-            reason = "the file '" + file + "' can't be read";
-        } else {
-            text = std::move(buffer).str();
-            return true;
-        }
+    FileReadResult read = file_io::ReadAll((root_ / file).string());
+    if (read) {
+        text = read.TakeBytes();
+        return true;
     }
+    const std::string reason = ReadFailureReason(file, read);
     if (from != nullptr) {
         report_.Add(fromFile, *from, reason);
     } else {
@@ -93,6 +94,7 @@ bool ContentLibrary::BuildSceneImpl(const std::string& file, const std::string& 
         ReportParseError(report_, file, parsed.Error());
         return false;
     }
+    ReportDuplicateMembers(file, parsed.Document(), report_);
     world_.BeginDeferHooks();
     detail::FileLoader loader(*this, file, parsed.Document());
     loader.BuildScene();
@@ -144,6 +146,7 @@ Entity* ContentLibrary::LoadTemplateImpl(const std::string& file, const std::str
         templates_[file].failed = true;
         return nullptr;
     }
+    ReportDuplicateMembers(file, parsed.Document(), report_);
     templates_[file] = TemplateEntry{};
     loading_.push_back(file);
     world_.BeginDeferHooks();

@@ -1,8 +1,6 @@
 #include "platform/content/project.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "platform/animation/animator_controller_json.h"
 #include "platform/content/content_library.h"
@@ -13,7 +11,9 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/json/json_reader.h"
+#include "platform/storage/file_io.h"
 #include "platform/storage/packaged_files.h"
+#include "platform/storage/read_limits.h"
 
 namespace platform {
 namespace {
@@ -49,19 +49,26 @@ std::vector<std::string> ReadStrings(const JsonNode& node, std::string_view what
 }  // namespace
 
 std::unique_ptr<Project> Project::Load(const std::filesystem::path& file, ContentReport& report) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    FileReadResult read = file_io::ReadAll(file.string());
+    if (!read) {
         ContentError error;
         error.file = file.generic_string();
-        std::error_code ec;
-        error.message = std::filesystem::exists(file, ec) ? "the project file can't be read"
-                                                          : "the project file does not exist";
+        switch (read.FailureKind()) {
+            case FileReadFailure::Missing:
+                error.message = "the project file does not exist";
+                break;
+            case FileReadFailure::TooLarge:
+                error.message = "the project file is larger than the read limit of " +
+                                ReadLimits::Describe(ReadLimits::DataFileBytes());
+                break;
+            default:
+                error.message = "the project file can't be read";
+                break;
+        }
         report.Add(std::move(error));
         return nullptr;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return FromText(file, buffer.str(), report);
+    return FromText(file, read.Bytes(), report);
 }
 
 std::unique_ptr<Project> Project::FromText(const std::filesystem::path& file, std::string_view text,
@@ -80,6 +87,7 @@ std::unique_ptr<Project> Project::FromText(const std::filesystem::path& file, st
         return nullptr;
     }
     project->document_ = std::move(parsed.Document());
+    ReportDuplicateMembers(project->fileName_, project->document_, report);
     project->Read(report);
     return project;
 }
@@ -158,6 +166,14 @@ void Project::Read(ContentReport& report) {
                 continue;
             }
             screen_ = std::make_pair(*w, *h);
+        } else if (key == "dataFileLimit") {
+            const auto bytes = value.AsUint64();
+            if (!bytes || *bytes == 0) {
+                report.Add(file, value,
+                           "expected the data file limit as a whole number of bytes above 0");
+                continue;
+            }
+            dataFileLimit_ = *bytes;
         } else if (key == "systemLanguage") {
             const auto name = value.AsString();
             const PlatformLanguage language =
@@ -343,6 +359,7 @@ void Project::Apply(World& world) const {
     const ContentSettingsHandlers& handlers = ContentSettings::Handlers();
 
     if (!productName_.empty()) Application::SetProductName(productName_);
+    ReadLimits::SetDataFileBytes(dataFileLimit_.value_or(0));
     if (language_) Application::SetSystemLanguage(*language_);
     if (shippedData_) {
         Application::SetShippedDataPath(shippedData_->path);
@@ -409,17 +426,15 @@ std::shared_ptr<Object> Project::MakeDefinedAsset(const AssetEntry& entry,
     AnimatorControllerJsonResult result;
     std::string errorFile = fileName_;
     if (!entry.file.empty()) {
-        std::ifstream in(folder_ / entry.file, std::ios::binary);
-        if (!in) {
+        FileReadResult read = file_io::ReadAll((folder_ / entry.file).string());
+        if (!read) {
             ContentError error;
             error.file = entry.file;
-            error.message = "the file '" + entry.file + "' can't be read";
+            error.message = ReadFailureReason(entry.file, read);
             report.Add(std::move(error));
             return nullptr;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        result = AnimatorControllerJson::Read(text.str());
+        result = AnimatorControllerJson::Read(read.Bytes());
         errorFile = entry.file;
     } else {
         result = AnimatorControllerJson::Read(entry.definition);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ class World;
 //    "shippedData": {"folder": "data"} | {"package": "game.zip", "inside": "assets"},
 //    "inputAxes": [{"name": "Turn", "negative": ["A"], "positive": ["D"]}],
 //    "screen": [1280, 720],
+//    "dataFileLimit": 33554432,                        (bytes; ReadLimits' default when absent)
 //    "systemLanguage": "English"}
 //
 // The build list is the order of "scenes"; a scene's name is its file's stem
@@ -80,12 +82,14 @@ class Project {
     const std::optional<ShippedDataSource>& ShippedData() const { return shippedData_; }
     const std::optional<std::pair<int, int>>& ScreenSize() const { return screen_; }
     const std::optional<PlatformLanguage>& Language() const { return language_; }
+    const std::optional<std::uint64_t>& DataFileLimit() const { return dataFileLimit_; }
 
     // The build index of a scene given by index or name ("2", "Menu"); empty
     // when there is no such scene.
     std::optional<int> FindScene(std::string_view indexOrName) const;
 
-    // Sets up a world (and the application) for the project: product name,
+    // Sets up a world (and the application) for the project: product name, the
+    // data file read limit,
     // shipped data, system language, layer names and known tags, input axes, the build
     // list (each scene builds from its file when loaded), the named assets
     // (registered with Assets too),
@@ -116,6 +120,7 @@ class Project {
     std::optional<ShippedDataSource> shippedData_;
     std::optional<std::pair<int, int>> screen_;
     std::optional<PlatformLanguage> language_;
+    std::optional<std::uint64_t> dataFileLimit_;
 };
 
 }  // namespace platform

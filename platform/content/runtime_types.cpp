@@ -2,6 +2,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/core/reflection.h"
+#include "platform/kits/kits_types.h"
 #include "platform/navigation/navigation_types.h"
 #include "platform/physics/physics_2d_types.h"
 #include "platform/physics/physics_types.h"
@@ -17,6 +18,7 @@ void RegisterRuntimeTypes() {
     RegisterPhysics2DTypes();
     RegisterRenderTypes();
     RegisterNavigationTypes();
+    RegisterKitsTypes();
     TypeRegistry::Register<Animator>();
     TypeRegistry::Register<Text>();
     TypeRegistry::Register<DistanceFieldText>();

@@ -123,6 +123,10 @@ class Component : public Object {
     bool active_ = false;       // created, enabled and its entity active in the hierarchy
     bool startQueued_ = false;  // waiting in the world's start list
     bool destroying_ = false;
+    // Where the world's per-frame, after-frame and GUI lists hold it (NO_SLOT
+    // when not listed), so that its destruction clears its entries in place.
+    static constexpr std::uint32_t NO_SLOT = ~std::uint32_t{0};
+    std::uint32_t passSlots_[3] = {NO_SLOT, NO_SLOT, NO_SLOT};
 };
 
 template <class T>

@@ -157,6 +157,7 @@ class Entity final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    std::uint32_t worldSlot_ = 0;  // in the world's entity list
     inline static std::uint64_t layerChangeCount_ = 0;
 };
 

@@ -25,18 +25,22 @@ void TransformWatch::Reset() {
 void TransformWatchList::Take(std::vector<TransformWatch*>& out) {
     out.clear();
     out.swap(queued_);
+    if (holes_ > 0) std::erase(out, nullptr);
+    holes_ = 0;
     for (TransformWatch* watch : out)
         watch->queued_ = false;
 }
 
 void TransformWatchList::Clear() {
     for (TransformWatch* watch : queued_)
-        watch->queued_ = false;
+        if (watch != nullptr) watch->queued_ = false;
     queued_.clear();
+    holes_ = 0;
 }
 
 void TransformWatchList::Remove(TransformWatch& watch) {
-    std::erase(queued_, &watch);
+    queued_[watch.slot_] = nullptr;
+    ++holes_;
     watch.queued_ = false;
 }
 

@@ -46,6 +46,7 @@ class TransformWatch {
 
     Transform* transform_ = nullptr;
     TransformWatchList* list_ = nullptr;
+    std::size_t slot_ = 0;  // in the list's queue, while queued
     bool queued_ = false;
 };
 
@@ -55,8 +56,8 @@ class TransformWatchList {
     TransformWatchList(const TransformWatchList&) = delete;
     TransformWatchList& operator=(const TransformWatchList&) = delete;
 
-    bool Empty() const { return queued_.empty(); }
-    std::size_t Size() const { return queued_.size(); }
+    bool Empty() const { return queued_.size() == holes_; }
+    std::size_t Size() const { return queued_.size() - holes_; }
     // Moves the queued watches into `out` (cleared first) and empties the
     // list; a watch changed again afterwards is queued anew.
     void Take(std::vector<TransformWatch*>& out);
@@ -71,11 +72,14 @@ class TransformWatchList {
     void Push(TransformWatch& watch) {
         if (watch.queued_) return;
         watch.queued_ = true;
+        watch.slot_ = queued_.size();
         queued_.push_back(&watch);
     }
+    // Leaves a hole (null) where the watch was: O(1), and the order of the others stays.
     void Remove(TransformWatch& watch);
 
     std::vector<TransformWatch*> queued_;
+    std::size_t holes_ = 0;
 };
 
 inline void TransformWatch::Queue() {

@@ -78,10 +78,10 @@ void World::Step(double unscaledDelta) {
         system->OnBeginFrame(*this);
 
     RunStarts();
-    RunList(updaters_, &Component::OnUpdate);
+    RunList(PASS_UPDATE, &Component::OnUpdate);
     tasks_.Step(clock);
-    RunList(afterUpdaters_, &Component::OnAfterUpdate);
-    RunList(guiPasses_, &Component::OnGui);
+    RunList(PASS_AFTER_UPDATE, &Component::OnAfterUpdate);
+    RunList(PASS_GUI, &Component::OnGui);
     EndOfFrame();
     inFrame_ = false;
 
@@ -102,25 +102,31 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->destroying_ || c->started_ || !c->active_) continue;
         c->started_ = true;
-        if (c->hooks_ & HOOK_UPDATE) updaters_.push_back(c);
-        if (c->hooks_ & HOOK_AFTER_UPDATE) afterUpdaters_.push_back(c);
-        if (c->hooks_ & HOOK_GUI) guiPasses_.push_back(c);
+        if (c->hooks_ & HOOK_UPDATE) Enlist(*c, PASS_UPDATE);
+        if (c->hooks_ & HOOK_AFTER_UPDATE) Enlist(*c, PASS_AFTER_UPDATE);
+        if (c->hooks_ & HOOK_GUI) Enlist(*c, PASS_GUI);
         Guarded(*c, [c] { c->OnStart(); });
     }
     startQueue_.clear();
 }
 
-void World::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
+void World::Enlist(Component& c, Pass pass) {
+    c.passSlots_[pass] = static_cast<std::uint32_t>(passes_[pass].size());
+    passes_[pass].push_back(&c);
+}
+
+void World::RunList(Pass pass, void (Component::*hook)()) {
     // Components started during this pass are appended at the end of the start
     // phase only, so the size is fixed here; destroyed ones stay in place, inactive,
-    // until the sweep at the end of the frame.
+    // until the sweep at the end of the frame, which leaves a hole (null) there.
+    const std::vector<Component*>& list = passes_[pass];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         // The components live apart from each other in memory: start loading
         // one a few steps ahead, so that a large world does not wait for each.
         if (i + PREFETCH_AHEAD < count) __builtin_prefetch(list[i + PREFETCH_AHEAD]);
         Component* c = list[i];
-        if (!c->active_) continue;
+        if (c == nullptr || !c->active_) continue;
         running_ = c;
         Guarded(*c, [c, hook] { (c->*hook)(); });
     }
@@ -159,6 +165,7 @@ void World::EndOfFrame() {
 
 Entity& World::CreateEntity(std::string name) {
     entities_.push_back(std::make_unique<Entity>(*this, std::move(name), activeScene_.id));
+    entities_.back()->worldSlot_ = static_cast<std::uint32_t>(entities_.size() - 1);
     return *entities_.back();
 }
 
@@ -223,8 +230,10 @@ void World::DestroyEntityTree(Entity& entity) {
             c->destroying_ = true;
             c->active_ = false;
             c->Invalidate();
+            dyingComponents_.push_back(c.get());
         }
         e->Invalidate();
+        dyingEntities_.push_back(e);
     }
     dirtyLists_ = true;
 }
@@ -239,6 +248,7 @@ void World::DestroyComponent(Component& component) {
     }
     if (component.created_) Guarded(component, [&component] { component.OnDestroy(); });
     component.Invalidate();
+    dyingComponents_.push_back(&component);
     entitiesWithDeadComponents_.push_back(component.entity_);
     dirtyLists_ = true;
 }
@@ -246,11 +256,10 @@ void World::DestroyComponent(Component& component) {
 void World::Sweep() {
     if (!dirtyLists_) return;
     dirtyLists_ = false;
-    RemoveDead(updaters_);
-    RemoveDead(afterUpdaters_);
-    RemoveDead(guiPasses_);
+    // The start and creation queues hold only what waits for its first frame.
     RemoveDead(startQueue_);
     RemoveDead(pendingCreate_);
+    SweepPasses();
     for (Entity* e : entitiesWithDeadComponents_) {
         if (e->destroying_) continue;  // freed whole below
         auto& list = e->components_;
@@ -260,14 +269,56 @@ void World::Sweep() {
             list.end());
     }
     entitiesWithDeadComponents_.clear();
-    entities_.erase(std::remove_if(entities_.begin(), entities_.end(),
-                                   [](const std::unique_ptr<Entity>& e) { return e->destroying_; }),
-                    entities_.end());
+    SweepEntities();
+}
+
+void World::SweepPasses() {
+    for (Component* c : dyingComponents_) {
+        for (std::size_t pass = 0; pass < PASS_COUNT; ++pass) {
+            std::uint32_t& slot = c->passSlots_[pass];
+            if (slot == Component::NO_SLOT) continue;
+            passes_[pass][slot] = nullptr;
+            ++passHoles_[pass];
+            slot = Component::NO_SLOT;
+        }
+    }
+    dyingComponents_.clear();
+    for (std::size_t pass = 0; pass < PASS_COUNT; ++pass) {
+        std::vector<Component*>& list = passes_[pass];
+        if (passHoles_[pass] == 0 || passHoles_[pass] * 2 < list.size()) continue;
+        std::size_t kept = 0;
+        for (Component* c : list) {
+            if (c == nullptr) continue;
+            c->passSlots_[pass] = static_cast<std::uint32_t>(kept);
+            list[kept++] = c;
+        }
+        list.resize(kept);
+        passHoles_[pass] = 0;
+    }
+}
+
+void World::SweepEntities() {
+    for (Entity* e : dyingEntities_) {
+        entities_[e->worldSlot_].reset();
+        ++entityHoles_;
+    }
+    dyingEntities_.clear();
+    if (entityHoles_ == 0 || entityHoles_ * 2 < entities_.size()) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        if (!entities_[i]) continue;
+        entities_[i]->worldSlot_ = static_cast<std::uint32_t>(kept);
+        if (kept != i) entities_[kept] = std::move(entities_[i]);
+        ++kept;
+    }
+    entities_.resize(kept);
+    entityHoles_ = 0;
 }
 
 Entity& World::CreateTemplate(std::string name) {
     entities_.push_back(std::make_unique<Entity>(*this, std::move(name), templateScene_.id));
     Entity& e = *entities_.back();
+    e.worldSlot_ = static_cast<std::uint32_t>(entities_.size() - 1);
     e.activeInHierarchy_ = false;
     return e;
 }
@@ -285,6 +336,7 @@ Entity& World::CloneTree(const Entity& original, Transform* parent, CloneMap& ma
                          std::vector<std::pair<const Component*, Component*>>& copies) {
     entities_.push_back(std::make_unique<Entity>(*this, original.Name(), activeScene_.id));
     Entity& copy = *entities_.back();
+    copy.worldSlot_ = static_cast<std::uint32_t>(entities_.size() - 1);
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
     copy.activeSelf_ = original.activeSelf_;
@@ -353,28 +405,28 @@ std::vector<Entity*> World::AllEntities() const {
     std::vector<Entity*> out;
     out.reserve(entities_.size());
     for (const auto& e : entities_)
-        if (!e->destroying_) out.push_back(e.get());
+        if (e && !e->destroying_) out.push_back(e.get());
     return out;
 }
 
 std::vector<Entity*> World::RootEntities(SceneId scene) const {
     std::vector<Entity*> out;
     for (const auto& e : entities_)
-        if (!e->destroying_ && e->scene_ == scene && e->GetTransform().Parent() == nullptr)
+        if (e && !e->destroying_ && e->scene_ == scene && e->GetTransform().Parent() == nullptr)
             out.push_back(e.get());
     return out;
 }
 
 Entity* World::FindWithTag(std::string_view tag) const {
     for (const auto& e : entities_)
-        if (!e->destroying_ && e->activeInHierarchy_ && e->tag_ == tag) return e.get();
+        if (e && !e->destroying_ && e->activeInHierarchy_ && e->tag_ == tag) return e.get();
     return nullptr;
 }
 
 std::vector<Entity*> World::FindEntitiesWithTag(std::string_view tag) const {
     std::vector<Entity*> out;
     for (const auto& e : entities_)
-        if (!e->destroying_ && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e.get());
+        if (e && !e->destroying_ && e->activeInHierarchy_ && e->tag_ == tag) out.push_back(e.get());
     return out;
 }
 
@@ -382,12 +434,13 @@ Entity* World::Find(std::string_view nameOrPath) const {
     const auto slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
         for (const auto& e : entities_)
-            if (!e->destroying_ && e->activeInHierarchy_ && e->Name() == nameOrPath) return e.get();
+            if (e && !e->destroying_ && e->activeInHierarchy_ && e->Name() == nameOrPath)
+                return e.get();
         return nullptr;
     }
     const std::string_view rootName = nameOrPath.substr(0, slash);
     for (const auto& e : entities_) {
-        if (e->destroying_ || e->GetTransform().Parent() != nullptr || e->Name() != rootName)
+        if (!e || e->destroying_ || e->GetTransform().Parent() != nullptr || e->Name() != rootName)
             continue;
         if (Transform* t = e->GetTransform().Find(nameOrPath.substr(slash + 1)))
             if (t->GetEntity().activeInHierarchy_) return &t->GetEntity();

@@ -191,8 +191,12 @@ class World {
         SceneBuilder builder;
     };
 
+    // The per-frame passes, each in the order in which its components started.
+    enum Pass : std::size_t { PASS_UPDATE, PASS_AFTER_UPDATE, PASS_GUI, PASS_COUNT };
+
     void RunStarts();
-    void RunList(std::vector<Component*>& list, void (Component::*hook)());
+    void Enlist(Component& component, Pass pass);
+    void RunList(Pass pass, void (Component::*hook)());
     void EndOfFrame();
     void PerformSceneLoad(int buildIndex);
     void CreateAndEnable(Component& component);
@@ -202,6 +206,8 @@ class World {
     void DestroyComponent(Component& component);
     void DestroyObject(Object& object);
     void Sweep();
+    void SweepPasses();
+    void SweepEntities();
     void CollectSubtree(Entity& entity, std::vector<Entity*>& out) const;
     Entity& CloneTree(const Entity& original, Transform* parent, CloneMap& map,
                       std::vector<std::pair<const Component*, Component*>>& copies);
@@ -213,13 +219,21 @@ class World {
     Layers layers_;
     TaskScheduler tasks_;
 
+    // Destruction never compacts a whole list: a destroyed entity's or
+    // component's entry is cleared in place at the end of the frame (a hole
+    // that every walk skips), and a list is squeezed, in order, once its holes
+    // are half of it. A destruction thus costs O(1) amortised however large
+    // the world, and every list keeps its order (entities in creation order,
+    // each pass in the order its components started).
     std::vector<std::unique_ptr<Entity>> entities_;
+    std::size_t entityHoles_ = 0;
+    std::vector<Entity*> dyingEntities_;       // destroyed, freed at the next sweep
+    std::vector<Component*> dyingComponents_;  // destroyed (alone or with their entity)
     std::vector<Entity*> entitiesWithDeadComponents_;
     std::vector<Component*> pendingCreate_;  // created while hooks were deferred
     std::vector<Component*> startQueue_;
-    std::vector<Component*> updaters_;
-    std::vector<Component*> afterUpdaters_;
-    std::vector<Component*> guiPasses_;
+    std::vector<Component*> passes_[PASS_COUNT];
+    std::size_t passHoles_[PASS_COUNT] = {};
     std::vector<ObjectId> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<WorldSystem*> systems_;

@@ -51,7 +51,7 @@ template <class T>
 std::vector<T*> World::FindAll() const {
     std::vector<T*> out;
     for (const auto& e : entities_) {
-        if (e->destroying_ || !e->activeInHierarchy_) continue;
+        if (!e || e->destroying_ || !e->activeInHierarchy_) continue;
         for (const auto& c : e->components_)
             if (T* match = Entity::Match<T>(c.get())) out.push_back(match);
     }
@@ -61,7 +61,7 @@ std::vector<T*> World::FindAll() const {
 template <class T>
 T* World::FindFirst() const {
     for (const auto& e : entities_) {
-        if (e->destroying_ || !e->activeInHierarchy_) continue;
+        if (!e || e->destroying_ || !e->activeInHierarchy_) continue;
         if (T* match = e->GetComponent<T>()) return match;
     }
     return nullptr;

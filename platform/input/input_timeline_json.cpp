@@ -40,6 +40,14 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// " (first at line 3, column 7)": where the member that a repeated one repeats is.
+std::string FirstPlace(const JsonNode& first) {
+    const auto position = first.Position();
+    if (!position) return {};
+    return " (first at line " + std::to_string(position->line) + ", column " +
+           std::to_string(position->column) + ")";
+}
+
 std::string Found(const JsonNode& node) {
     const JsonType type = node.Type();
     if (type == JsonType::Array || type == JsonType::Object)
@@ -115,8 +123,9 @@ class Reader {
             const std::string_view name = names[i];
             for (std::size_t j = 0; j < i; ++j)
                 if (names[j] == name)
-                    return Fail(event.MemberValue(i),
-                                "the member " + Quoted(name) + " appears twice");
+                    return Fail(event.MemberValue(i), "the member " + Quoted(name) +
+                                                          " appears twice" +
+                                                          FirstPlace(event.MemberValue(j)));
             if (name == "frame" || name == kind->member ||
                 (!name.empty() && (name == kind->others[0] || name == kind->others[1])))
                 continue;

@@ -1,8 +1,11 @@
 #include "platform/json/json_document.h"
 
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/json/detail/json_tree.h"
+#include "platform/json/json_pointer.h"
 
 namespace platform {
 
@@ -82,6 +85,72 @@ JsonNode JsonDocument::NewFloat(float value) {
     node->numberKind = JsonNumberKind::Float;
     node->number.f = value;
     return Wrap(node);
+}
+
+std::vector<JsonDuplicateMember> JsonDocument::RemoveDuplicateMembers() {
+    std::vector<JsonDuplicateMember> found;
+    if (!data_ || data_->root == nullptr) return found;
+    const detail::JsonDocumentData& data = *data_;
+    // A parsed name is a view into the decoded copy of the text, one byte past
+    // its opening quote; names set in code live elsewhere.
+    const auto positionOf = [&](const detail::JsonMember& member, const JsonNodeData& object) {
+        const char* buffer = data.parseBuffer;
+        if (buffer != nullptr && member.name > buffer && member.name <= buffer + data.sourceSize)
+            return data.PositionOf(static_cast<std::size_t>(member.name - buffer) - 1);
+        const std::uint32_t offset =
+            member.value->offset != detail::JSON_NO_OFFSET ? member.value->offset : object.offset;
+        return offset != detail::JSON_NO_OFFSET ? data.PositionOf(offset) : JsonTextPosition{};
+    };
+
+    // Iterative, like every walk of a tree that may nest MAX_DEPTH deep.
+    std::vector<JsonNodeData*> pending{data_->root};
+    std::unordered_map<std::string_view, std::uint32_t> seen;
+    while (!pending.empty()) {
+        JsonNodeData* node = pending.back();
+        pending.pop_back();
+        if (node->type == JsonType::Array) {
+            for (std::uint32_t i = node->array.size; i-- > 0;)
+                pending.push_back(node->array.items[i]);
+            continue;
+        }
+        if (node->type != JsonType::Object) continue;
+        auto& object = node->object;
+        // Small objects (most of them) are searched in place; large ones (the
+        // keys of a language) through a map.
+        constexpr std::uint32_t SMALL = 16;
+        const bool small = object.size <= SMALL;
+        if (!small) seen.clear();
+        std::uint32_t kept = 0;
+        for (std::uint32_t i = 0; i < object.size; ++i) {
+            detail::JsonMember member = object.members[i];
+            std::uint32_t earlier = kept;
+            if (small) {
+                for (std::uint32_t k = 0; k < kept; ++k) {
+                    if (object.members[k].Name() == member.Name()) {
+                        earlier = k;
+                        break;
+                    }
+                }
+            } else if (const auto [at, added] = seen.emplace(member.Name(), kept); !added) {
+                earlier = at->second;
+            }
+            if (earlier == kept) {
+                object.members[kept++] = member;
+                continue;
+            }
+            JsonDuplicateMember duplicate;
+            duplicate.name = std::string(member.Name());
+            duplicate.path = Wrap(node).Path() + "/" + JsonPointer::EscapeToken(member.Name());
+            duplicate.first = positionOf(object.members[earlier], *node);
+            duplicate.repeated = positionOf(member, *node);
+            found.push_back(std::move(duplicate));
+            member.value->parent = nullptr;
+        }
+        object.size = kept;
+        for (std::uint32_t i = kept; i-- > 0;)
+            pending.push_back(object.members[i].value);
+    }
+    return found;
 }
 
 std::string_view JsonDocument::SourceText() const {

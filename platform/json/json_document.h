@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/json/json_node.h"
 #include "platform/json/json_text_position.h"
@@ -14,6 +15,14 @@ namespace platform {
 namespace detail {
 class JsonDocumentData;
 }
+
+// A member whose name an earlier member of the same object already has.
+struct JsonDuplicateMember {
+    std::string name;
+    std::string path;           // JSON Pointer of the member (the same for both)
+    JsonTextPosition first;     // where the member that stays starts (its name)
+    JsonTextPosition repeated;  // where the one taken out started
+};
 
 // Owns a JSON tree and, for a parsed document, a copy of the text it was read
 // from (for positions and number literals). JsonReader::Parse makes one from
@@ -52,6 +61,13 @@ class JsonDocument {
 
     std::string ToCompactText() const { return Root().ToCompactText(); }
     std::string ToPrettyText(int indent = 4) const { return Root().ToPrettyText(indent); }
+
+    // Takes out of the tree every member whose name an earlier member of the
+    // same object has, so that the first one is what every reader sees, and
+    // says where each was, in text order of the repeated members' objects.
+    // Positions come from the source text (a member made in code reports the
+    // position of its object).
+    std::vector<JsonDuplicateMember> RemoveDuplicateMembers();
 
     // The text the document was read from, byte-order mark included; empty for a
     // document built in code.

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/math/functions.h"
 #include "platform/math/quaternion.h"
+#include "platform/render/detail/camera_list.h"
 #include "platform/render/display.h"
 
 namespace platform {
@@ -52,9 +53,19 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const World& world) {
-    for (Camera* camera : world.FindAll<Camera>())
-        if (camera->IsActiveAndEnabled() && camera->CompareTag(MAIN_CAMERA_TAG)) return camera;
+    const std::vector<Camera*>* cameras = detail::EnabledCameras(world);
+    if (cameras == nullptr) return nullptr;
+    for (Camera* camera : *cameras)
+        if (camera->CompareTag(MAIN_CAMERA_TAG)) return camera;
     return nullptr;
+}
+
+void Camera::OnEnable() {
+    GetWorld().GetService<detail::CameraList>().Add(*this);
+}
+
+void Camera::OnDisable() {
+    GetWorld().GetService<detail::CameraList>().Remove(*this);
 }
 
 float Camera::Aspect() const {

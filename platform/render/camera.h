@@ -87,6 +87,9 @@ class Camera : public Component {
 
     // Content set the fields: settings outside their ranges are reported.
     void OnValueChanged() override;
+    // The world keeps a list of its enabled cameras (Main, Renderer::IsVisible).
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     // The settings as the conversions use them (see the class comment).

@@ -36,6 +36,10 @@ std::string_view EffectKindName(EffectKind kind) {
             return "QualityLevel";
         case EffectKind::ListenerVolume:
             return "ListenerVolume";
+        case EffectKind::PostProcessingOn:
+            return "PostProcessingOn";
+        case EffectKind::PostProcessingOff:
+            return "PostProcessingOff";
     }
     return "Unknown";
 }

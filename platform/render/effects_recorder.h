@@ -26,6 +26,8 @@ enum class EffectKind : std::uint8_t {
     CursorLock,
     QualityLevel,
     ListenerVolume,
+    PostProcessingOn,
+    PostProcessingOff,
 };
 
 std::string_view EffectKindName(EffectKind kind);
@@ -41,6 +43,7 @@ std::string_view EffectKindName(EffectKind kind);
 //   CursorLock                lock mode name ("None", "Locked", "Confined")
 //   QualityLevel              level name; level index
 //   ListenerVolume            -; the volume now in effect
+//   PostProcessingOn, ..Off   the effect's name; 1 on, 0 off
 struct EffectEvent {
     std::uint64_t frame = 0;  // Time::FrameCount() when it happened
     float time = 0.0f;        // scaled time since start

@@ -4,6 +4,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/detail/camera_list.h"
 #include "platform/render/effects_recorder.h"
 
 namespace platform {
@@ -29,8 +30,10 @@ Bounds Renderer::WorldBounds() const {
 bool Renderer::IsVisible() const {
     if (!IsActiveAndEnabled()) return false;
     const Bounds box = WorldBounds();
-    for (const Camera* camera : GetWorld().FindAll<Camera>())
-        if (camera->IsActiveAndEnabled() && camera->Sees(box)) return true;
+    const std::vector<Camera*>* cameras = detail::EnabledCameras(GetWorld());
+    if (cameras == nullptr) return false;
+    for (const Camera* camera : *cameras)
+        if (camera->Sees(box)) return true;
     return false;
 }
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -74,29 +76,43 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
-FileReadResult ReadAll(const std::string& path) {
+FileReadResult ReadAll(const std::string& path, std::uint64_t limit) {
     int fd = -1;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return FileReadResult::Failure(Reason(path, errno));
+    if (fd < 0) {
+        const int error = errno;
+        return FileReadResult::Failure(Reason(path, error), error == ENOENT
+                                                                ? FileReadFailure::Missing
+                                                                : FileReadFailure::Other);
+    }
     Descriptor file(fd);
 
     struct stat info {};
     if (::fstat(fd, &info) != 0) return FileReadResult::Failure(Reason(path, errno));
     if (S_ISDIR(info.st_mode)) return FileReadResult::Failure(Quoted(path) + ": is a folder");
+    const auto tooLarge = [&] {
+        return FileReadResult::Failure(
+            Quoted(path) + ": larger than the read limit of " + ReadLimits::Describe(limit),
+            FileReadFailure::TooLarge);
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > limit) return tooLarge();
 
-    // A regular file is read in one call of its size: system calls are the
-    // main cost of reading a small file. A file whose size is not known ahead
-    // (size 0, as for special files) is read in blocks to its end.
-    const bool sized = info.st_size > 0;
+    // A regular file is read into a buffer one byte larger than its size, so
+    // that the second read call sees its end, or sees that it grew since the
+    // size was taken. A file whose size is not known ahead (size 0, as for
+    // special files) is read in growing blocks. No buffer grows past the limit
+    // and one byte, which is how a read over the limit is seen.
+    const std::uint64_t cap = limit < UINT64_MAX ? limit + 1 : limit;
     std::string bytes;
-    bytes.resize(sized ? static_cast<std::size_t>(info.st_size) : 4096);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
+        cap, info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) + 1 : 4096)));
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size()) {
-            if (sized) break;
-            bytes.resize(bytes.size() * 2);
+            if (used >= cap) return tooLarge();
+            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(cap, 2 * bytes.size())));
         }
         const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got < 0) {
@@ -105,9 +121,32 @@ FileReadResult ReadAll(const std::string& path) {
         }
         if (got == 0) break;
         used += static_cast<std::size_t>(got);
+        if (used > limit) return tooLarge();
     }
     bytes.resize(used);
     return FileReadResult::Success(std::move(bytes));
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    FileIdentity identity;
+    identity.size = static_cast<std::uint64_t>(info.st_size);
+    identity.modifiedSeconds = info.st_mtim.tv_sec;
+    identity.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    // File time stamps come from the kernel's coarse clock (a tick of a few
+    // milliseconds); a modification more than a second before now lies in an
+    // earlier tick than any write still to come.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    constexpr std::int64_t SETTLE_NANOSECONDS = 1'000'000'000;
+    const std::int64_t age =
+        (static_cast<std::int64_t>(now.tv_sec) - info.st_mtim.tv_sec) * 1'000'000'000 +
+        (now.tv_nsec - info.st_mtim.tv_nsec);
+    identity.settled = age > SETTLE_NANOSECONDS;
+    return identity;
 }
 
 FileWriteResult WriteAtomically(const std::string& path, std::string_view bytes, bool durable) {
@@ -165,7 +204,8 @@ FileWriteResult WritableFiles::Write(std::string_view name, std::string_view byt
     if (!folder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (error) return FileWriteResult::Failure(Quoted(folder.string()) + ": " + error.message());
+        if (error)
+            return FileWriteResult::Failure(Quoted(folder.string()) + ": " + error.message());
     }
     return file_io::WriteAtomically(path, bytes);
 }

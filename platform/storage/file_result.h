@@ -5,6 +5,16 @@
 
 namespace platform {
 
+// Why a read failed, for callers that treat a missing file differently from a
+// damaged or oversized one.
+enum class FileReadFailure {
+    None,      // the read succeeded
+    Missing,   // no such file (or no such entry in a package)
+    TooLarge,  // over the read limit (ReadLimits); nothing past the limit was kept
+    Damaged,   // a package that is not a readable archive, an entry that fails its check
+    Other,     // any other error of the system (permissions, a folder, an I/O error)
+};
+
 // The outcome of reading a whole file: its bytes, or why it could not be read.
 class FileReadResult {
   public:
@@ -16,9 +26,11 @@ class FileReadResult {
     }
     // `reason` names the file and what went wrong ("'data/x.json': No such file
     // or directory").
-    static FileReadResult Failure(std::string reason) {
+    static FileReadResult Failure(std::string reason,
+                                  FileReadFailure kind = FileReadFailure::Other) {
         FileReadResult r;
         r.error_ = std::move(reason);
+        r.failure_ = kind == FileReadFailure::None ? FileReadFailure::Other : kind;
         return r;
     }
 
@@ -29,11 +41,13 @@ class FileReadResult {
     std::string TakeBytes() { return std::move(bytes_); }
     // Empty on success.
     const std::string& Error() const { return error_; }
+    FileReadFailure FailureKind() const { return failure_; }
 
   private:
     FileReadResult() = default;
 
     bool ok_ = false;
+    FileReadFailure failure_ = FileReadFailure::None;
     std::string bytes_;
     std::string error_;
 };

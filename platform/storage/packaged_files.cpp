@@ -54,8 +54,15 @@ std::string PackagedFiles::LocationOf(std::string_view file) {
 }
 
 FileReadResult PackagedFiles::Read(std::string_view file) {
-    if (Setting().zip) return detail::ReadZipEntry(Setting().archivePath, EntryName(file));
-    return file_io::ReadAll(file_io::JoinPath(Application::ShippedDataPath(), file));
+    const std::uint64_t limit = ReadLimits::DataFileBytes();
+    if (Setting().zip) return detail::ReadZipEntry(Setting().archivePath, EntryName(file), limit);
+    return file_io::ReadAll(file_io::JoinPath(Application::ShippedDataPath(), file), limit);
+}
+
+std::optional<file_io::FileIdentity> PackagedFiles::IdentityOf(std::string_view file) {
+    // A package changes as a whole: its own identity stands for every entry.
+    if (Setting().zip) return file_io::IdentityOf(Setting().archivePath);
+    return file_io::IdentityOf(file_io::JoinPath(Application::ShippedDataPath(), file));
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/storage/file_io.h"
 #include "platform/storage/file_result.h"
 
 namespace platform {
@@ -31,7 +33,14 @@ class PackagedFiles {
     // "game.zip!/assets/language_data.json".
     static std::string LocationOf(std::string_view file);
 
+    // The whole file, within ReadLimits::DataFileBytes(): a larger file, or a
+    // package entry that inflates to more, fails as TooLarge and nothing past
+    // the limit is held. A package that is not a readable zip archive fails as
+    // Damaged; a file that is not there as Missing.
     static FileReadResult Read(std::string_view file);
+    // The identity of what Read(file) would read (for a package, of the
+    // package file itself); none when it is missing.
+    static std::optional<file_io::FileIdentity> IdentityOf(std::string_view file);
 
     // Back to the shipped folder (tests).
     static void Reset() { UseShippedFolder(); }

@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/storage/packaged_files.h"
+#include "platform/storage/read_limits.h"
 #include "tests/content/content_files.h"
 #include "tests/content/content_test_types.h"
 
@@ -163,6 +164,25 @@ TEST_F(ProjectTest, BadPartsAreReportedAndLeftOut) {
 
     EXPECT_EQ(Project::Load(files.Path() / "none.json", report), nullptr);
     EXPECT_EQ(report.Errors().back().message, "the project file does not exist");
+}
+
+TEST_F(ProjectTest, RepeatedKeysAreErrorsAndTheFirstIsKept) {
+    const std::string text = R"({"productName": "First", "scenes": ["a.json"],
+ "productName": "Second", "dataFileLimit": 4096})";
+    files.Write("project.json", text);
+    ContentReport report;
+    report.SetLogging(false);
+    const std::unique_ptr<Project> project = Project::Load(files.Path() / "project.json", report);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->ProductName(), "First");
+    EXPECT_EQ(Errors(report),
+              std::vector<std::string>{files.At("project.json", "\"productName\": \"Second") +
+                                       ": /productName: the member \"productName\" appears "
+                                       "again; the first one, at line 1, column 2, is kept"});
+    World world;
+    project->Apply(world);
+    EXPECT_EQ(ReadLimits::DataFileBytes(), 4096u);
+    ReadLimits::Reset();
 }
 
 TEST_F(ProjectTest, AnimatorControllersAreAssetsFromTheirOwnDefinitions) {

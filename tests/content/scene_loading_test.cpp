@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
+#include "platform/storage/read_limits.h"
 #include "tests/content/content_files.h"
 #include "tests/content/content_test_types.h"
 
@@ -93,6 +94,42 @@ constexpr std::string_view EVERY_KIND_SCENE = R"({"entities": [
     "onFire": [{"target": {"entity": 2, "component": "Gun"}, "operation": "Fire"}]}}]},
   {"id": 2, "name": "Gun", "components": [{"type": "Gun", "fields": {"damage": 3}}]}
 ]})";
+
+TEST_F(SceneLoadingTest, RepeatedMembersAreErrorsAndTheFirstIsKept) {
+    const std::string scene = R"({"entities": [
+  {"name": "First", "name": "Second", "components": [
+    {"type": "Tower", "type": "Gun", "fields": {"count": 1, "count": 2}}]}]})";
+    files.Write("dup.json", scene);
+    ASSERT_TRUE(library.BuildScene("dup.json"));
+    Entity* entity = world.Find("First");
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(world.Find("Second"), nullptr);
+    ASSERT_NE(entity->GetComponent<Tower>(), nullptr);
+    EXPECT_EQ(entity->GetComponent<Gun>(), nullptr);
+    EXPECT_EQ(entity->GetComponent<Tower>()->count, 1);
+    const auto at = [&](std::string_view marker) { return files.At("dup.json", marker); };
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  at("\"name\": \"Second\"") +
+                      ": /entities/0/name: the member \"name\" appears again; the first one, at "
+                      "line 2, column 4, is kept",
+                  at("\"type\": \"Gun\"") +
+                      ": /entities/0/components/0/type: the member \"type\" appears again; the "
+                      "first one, at line 3, column 6, is kept",
+                  at("\"count\": 2") +
+                      ": /entities/0/components/0/fields/count: the member \"count\" appears "
+                      "again; the first one, at line 3, column 49, is kept"}));
+}
+
+TEST_F(SceneLoadingTest, AFileOverTheReadLimitIsAnErrorNamingTheLimit) {
+    files.Write("huge.json", R"({"entities": [{"name": ")" + std::string(3000, 'x') + R"("}]})");
+    ReadLimits::SetDataFileBytes(2048);
+    EXPECT_FALSE(library.BuildScene("huge.json"));
+    ReadLimits::Reset();
+    EXPECT_EQ(Errors(), std::vector<std::string>{"huge.json: the file 'huge.json' is larger than "
+                                                 "the read limit of 2 KiB (2048 bytes)"});
+    EXPECT_TRUE(world.AllEntities().empty());
+}
 
 TEST_F(SceneLoadingTest, EveryFieldKindReadsAndWritesBackToTheSameContent) {
     ASSERT_TRUE(library.BuildSceneFromText("scene.json", EVERY_KIND_SCENE));

@@ -79,7 +79,18 @@ TEST_F(TransformWatchTest, ClearForgetsAndResetLeavesListAndTransform) {
     child.SetPosition(Vector3(2, 0, 0));
     b.Reset();  // queued: leaves the list
     EXPECT_EQ(b.Watched(), nullptr);
+    EXPECT_EQ(list.Size(), 1u);
     EXPECT_EQ(Drain(list), (std::vector<int>{3}));
+    // A watch that left from the middle of the queue and comes back is queued last.
+    other.SetPosition(Vector3(5, 0, 0));
+    a.Queue();
+    d.Reset();
+    d.Watch(other, list);
+    d.Queue();
+    EXPECT_EQ(list.Size(), 2u);
+    EXPECT_EQ(Drain(list), (std::vector<int>{1, 4}));
+    d.Reset();
+    d.Watch(other, list);
     child.SetPosition(Vector3(3, 0, 0));
     EXPECT_EQ(Drain(list), (std::vector<int>{3}));
 

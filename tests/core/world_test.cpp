@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -301,6 +303,86 @@ TEST_F(WorldTest, FindsSeeOnlyActiveEntities) {
     EXPECT_EQ(world.FindAll<Probe>(), (std::vector<Probe*>{&p}));
     EXPECT_EQ(world.FindWithTag("Enemy"), &a);
     EXPECT_EQ(world.Find("b"), nullptr);
+}
+
+// Destruction clears list entries in place and squeezes a list only now and
+// then: whatever the hooks destroy and create, every pass keeps the order in
+// which its components started, and the entity list its creation order.
+TEST_F(WorldTest, DestroyingAndCreatingInEveryHookKeepsEveryOrder) {
+    // The expected state: probes in start order, entities in creation order.
+    std::vector<std::string> started;
+    std::vector<std::string> entities;
+    std::vector<Probe*> probes;
+    int made = 0;
+    const auto make = [&](bool startsNow) {
+        const std::string label = "p" + std::to_string(made++);
+        Entity& e = world.CreateEntity(label);
+        Probe& p = AddProbe(e, label);
+        probes.push_back(&p);
+        entities.push_back(label);
+        if (startsNow) started.push_back(label);
+    };
+    const auto drop = [&](std::size_t which, bool wholeEntity) {
+        Probe* p = probes[which];
+        std::erase(started, p->label);
+        if (wholeEntity) std::erase(entities, p->label);
+        probes.erase(probes.begin() + static_cast<std::ptrdiff_t>(which));
+    };
+    struct Churn : Component {
+        std::function<void()> update, after, gui;
+        void OnUpdate() override { update(); }
+        void OnAfterUpdate() override { after(); }
+        void OnGui() override { gui(); }
+    };
+    Churn& churn = world.CreateEntity("churn").AddComponent<Churn>();
+    entities.insert(entities.begin(), "churn");
+    for (int i = 0; i < 40; ++i)
+        make(true);
+    int frame = 0;
+    // Per-frame step: a deferred destruction of a whole entity; after-frame
+    // step: an immediate destruction of a probe alone (its entity stays); GUI
+    // pass: a new probe, which starts at the next frame.
+    churn.update = [&] {
+        if (probes.size() < 3) return;
+        const std::size_t which = static_cast<std::size_t>(frame * 7) % probes.size();
+        world.Destroy(probes[which]->GetEntity());
+        drop(which, true);
+    };
+    churn.after = [&] {
+        if (probes.size() < 3) return;
+        const std::size_t which = static_cast<std::size_t>(frame * 3 + 1) % probes.size();
+        world.DestroyNow(*probes[which]);
+        drop(which, false);
+    };
+    churn.gui = [&] { make(false); };
+    for (frame = 0; frame < 60; ++frame) {
+        journal.lines.clear();
+        const std::vector<std::string> expected = started;
+        world.Step(FRAME);
+        std::vector<std::string> updated;
+        for (const std::string& line : journal.lines)
+            if (line.ends_with(".update")) updated.push_back(line.substr(0, line.size() - 7));
+        // The probes destroyed in this frame's hooks ran their step before or
+        // not at all: compare with the survivors' order.
+        std::vector<std::string> survivors;
+        for (const std::string& label : expected)
+            if (std::find(started.begin(), started.end(), label) != started.end())
+                survivors.push_back(label);
+        std::erase_if(updated, [&](const std::string& label) {
+            return std::find(started.begin(), started.end(), label) == started.end();
+        });
+        ASSERT_EQ(updated, survivors) << "frame " << frame;
+        // What was made in the GUI pass starts at the next frame, after the others.
+        for (Probe* p : probes)
+            if (std::find(started.begin(), started.end(), p->label) == started.end())
+                started.push_back(p->label);
+        std::vector<std::string> names;
+        for (Entity* e : world.AllEntities())
+            names.push_back(e->Name());
+        ASSERT_EQ(names, entities) << "frame " << frame;
+        std::vector<Probe*> found = world.FindAll<Probe>();
+        ASSERT_EQ(found, probes) << "frame " << frame;
+    }
 }
 
 }  // namespace

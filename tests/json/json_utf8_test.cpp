@@ -11,6 +11,7 @@
 
 #include "platform/json/detail/utf8.h"
 #include "platform/json/json_reader.h"
+#include "platform/json/utf8_text.h"
 #include "tests/json/json_test_files.h"
 
 namespace {
@@ -196,6 +197,80 @@ TEST(JsonUtf8, WholeTextCheckAgreesOnLongMixedText) {
         }
         ExpectSameVerdict(text);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Utf8Text, EachMaximalMalformedSubpartBecomesOneReplacement) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Case {
+        std::string in;
+        std::string out;
+        std::size_t count;
+        std::size_t line, column, offset;
+    };
+    const Case cases[] = {
+        {"a\x80"
+         "b",
+         "a" + R + "b", 1, 1, 2, 1},  // a lone continuation byte
+        {"\xE2\x82"
+         "A",
+         R + "A", 1, 1, 1, 0},                                 // a sequence that breaks off
+        {"\xE2\x82\xAC\xE2", "\xE2\x82\xAC" + R, 1, 1, 2, 3},  // cut at the end
+        {"\xC0\xAF", R + R, 2, 1, 1, 0},                       // overlong: never a lead
+        {"\xED\xA0\x80", R + R + R, 3, 1, 1, 0},               // a surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R, 4, 1, 1, 0},       // above U+10FFFF
+        {"\xF0\x9F\x98", R, 1, 1, 1, 0},                       // three of four bytes
+        {"\xEF\xBB\xBF"
+         "ab\n\xD0\x96\xFF",
+         "\xEF\xBB\xBF"
+         "ab\n\xD0\x96" +
+             R,
+         1, 2, 2, 8},
+    };
+    for (const Case& c : cases) {
+        const auto replaced = platform::Utf8Text::ReplaceMalformed(c.in);
+        ASSERT_TRUE(replaced) << c.out;
+        EXPECT_EQ(replaced->text, c.out);
+        EXPECT_EQ(replaced->count, c.count) << c.out;
+        EXPECT_EQ(replaced->firstMalformed,
+                  (platform::JsonTextPosition{c.offset, c.line, c.column}))
+            << c.out;
+    }
+    EXPECT_FALSE(platform::Utf8Text::ReplaceMalformed("plain \xD0\x96 \xF0\x9F\x98\x80"));
+}
+
+TEST(JsonDuplicates, LaterMembersOfOneNameAreTakenOutWithBothPlaces) {
+    platform::JsonParseResult parsed = JsonReader::Parse(
+        "{\"type\": \"A\", \"n\": 1, \"type\": \"B\",\n"
+        " \"list\": [{\"x\": 1, \"x\": 2}], \"a~/b\": 0, \"a~/b\": 1}");
+    ASSERT_TRUE(parsed);
+    const std::vector<platform::JsonDuplicateMember> found =
+        parsed.Document().RemoveDuplicateMembers();
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].name, "type");
+    EXPECT_EQ(found[0].path, "/type");
+    EXPECT_EQ(found[0].first, (platform::JsonTextPosition{1, 1, 2}));
+    EXPECT_EQ(found[0].repeated, (platform::JsonTextPosition{22, 1, 23}));
+    EXPECT_EQ(found[1].path, "/a~0~1b");  // object by object, outer ones first
+    EXPECT_EQ(found[2].path, "/list/0/x");
+    EXPECT_EQ(found[2].repeated.line, 2u);
+    EXPECT_EQ(parsed.Document().ToCompactText(),
+              "{\"type\":\"A\",\"n\":1,\"list\":[{\"x\":1}],\"a~/b\":0}");
+    EXPECT_TRUE(parsed.Document().RemoveDuplicateMembers().empty());
+
+    // Large objects go through the other search.
+    std::string big = "{";
+    for (int i = 0; i < 40; ++i)
+        big += "\"k" + std::to_string(i % 30) + "\": " + std::to_string(i) + ",";
+    big.back() = '}';
+    platform::JsonParseResult many = JsonReader::Parse(big);
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many.Document().RemoveDuplicateMembers().size(), 10u);
+    EXPECT_EQ(many.Document().Root().Size(), 30u);
+    EXPECT_EQ(many.Document().Root()["k3"].AsInt(), 3);
 }
 
 }  // namespace

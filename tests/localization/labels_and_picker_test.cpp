@@ -60,17 +60,24 @@ TEST_F(LabelsTest, LabelsShowTheirKeyWhenTheyStart) {
 }
 
 TEST_F(LabelsTest, AMissingOrEmptyTextIsReportedAndTheLabelKeepsItsText) {
+    // One line for every kind of label: the same text, level and context.
     Language::SetLanguage("English");
     auto& missing = AddLabel<LocalizedText, platform::Text>("Quit Button", "quit");
     auto& empty = AddLabel<LocalizedGlyphon, platform::DistanceFieldText>("Sign", "empty");
+    auto& absent = AddLabel<LocalizedGlyphonVitrine, platform::DistanceFieldText>("Title", "nope");
     world.Step(0.02);
     EXPECT_EQ(missing.text, "placeholder");
     EXPECT_EQ(empty.text, "placeholder");
+    EXPECT_EQ(absent.text, "placeholder");
     EXPECT_EQ(log.Texts(LogLevel::Error),
               (std::vector<std::string>{
                   "Couldn't find 'English/quit' in language_data.json file! (Quit Button)",
-                  "Couldn't find 'English/empty' in language_data.json file! (Sign)"}));
+                  "Couldn't find 'English/empty' in language_data.json file! (Sign)",
+                  "Couldn't find 'English/nope' in language_data.json file! (Title)"}));
+    ASSERT_EQ(log.Records().size(), 3U);
     EXPECT_EQ(log.Records()[0].contextType, "LocalizedText");
+    EXPECT_EQ(log.Records()[1].contextType, "LocalizedGlyphon");
+    EXPECT_EQ(log.Records()[2].contextType, "LocalizedGlyphonVitrine");
 }
 
 TEST_F(LabelsTest, ABrokenLanguageFileIsOneErrorPerLabelAndTheGameGoesOn) {
@@ -87,15 +94,17 @@ TEST_F(LabelsTest, ABrokenLanguageFileIsOneErrorPerLabelAndTheGameGoesOn) {
     EXPECT_EQ(log.Records()[0].contextName, "Play Button");
 }
 
-TEST_F(LabelsTest, ALabelWithoutItsTextComponentIsReported) {
+// A text label is what LocalizedText fills, so its absence is reported; the
+// distance-field labels may do nothing, and without one they say nothing.
+TEST_F(LabelsTest, ATextLabelWithoutItsTextComponentIsReported) {
     world.CreateEntity("Bare").AddComponent<LocalizedText>().key = "play";
     world.CreateEntity("Bare Sign").AddComponent<LocalizedGlyphonVitrine>().key = "play";
+    world.CreateEntity("Bare Glyphon").AddComponent<LocalizedGlyphon>().key = "nope";
     world.Step(0.02);
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{
-                  "LocalizedText on 'Bare' has no text label to show 'play'.",
-                  "LocalizedGlyphonVitrine on 'Bare Sign' has no distance-field text label to "
-                  "show 'play'."}));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        (std::vector<std::string>{"LocalizedText on 'Bare' has no text label to show 'play'."}));
+    EXPECT_EQ(log.Records().size(), 1U);
 }
 
 // A scene as content would build it: the language start-up, a localized label

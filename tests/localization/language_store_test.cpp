@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "localization/device_language.h"
 #include "localization/language.h"
+#include "platform/storage/read_limits.h"
 #include "tests/localization/language_fixture.h"
-#include "tests/storage/file_size_limit.h"
-#include "tests/storage/zip_builder.h"
+#include "tests/common/file_size_limit.h"
+#include "tests/common/zip_builder.h"
 
 namespace localization {
 namespace {
@@ -172,7 +175,7 @@ TEST_F(LanguageStoreTest, AMalformedFileIsReportedWithLineAndColumnAndNeverAnswe
     EXPECT_EQ(Language::LoadJson("settings"), "Settings");
 }
 
-TEST_F(LanguageStoreTest, ACopyThatCannotBeWrittenIsReportedAndTheEarlierCopyStaysInUse) {
+TEST_F(LanguageStoreTest, ACopyThatCannotBeWrittenIsReportedOnceAndTextsComeFromTheShippedFile) {
     Language::SetLanguage("English");
     Ship("{\"English\":{\"play\":\"Play\"}}");
     EXPECT_EQ(Language::LoadJson("play"), "Play");
@@ -181,13 +184,25 @@ TEST_F(LanguageStoreTest, ACopyThatCannotBeWrittenIsReportedAndTheEarlierCopySta
     Ship(longer);
     {
         platform::FileSizeLimit limit(64);  // the new copy can't be written whole
-        EXPECT_EQ(Language::LoadJson("play"), "Play");
+        EXPECT_EQ(Language::LoadJson("play"), std::string(200, 'P'));
+        EXPECT_TRUE(Language::HasValue("play"));
     }
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"Couldn't write the copy of the language file '" +
-                                       CopyFile().string() + "': File too large"});
+    const std::string unwritable = "Couldn't write the copy of the language file '" +
+                                   CopyFile().string() +
+                                   "': File too large; texts are read from the shipped file.";
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{unwritable});
     EXPECT_EQ(Slurp(CopyFile()), "{\"English\":{\"play\":\"Play\"}}");
     EXPECT_EQ(Language::LoadJson("play"), std::string(200, 'P'));
+    EXPECT_EQ(Slurp(CopyFile()), longer);  // written once it can be
+
+    // A writable folder that can never be made (a file stands in its way): no
+    // copy ever, and every label still reads.
+    Put(folder / "blocker", "x");
+    platform::Application::SetWritableDataPath((folder / "blocker" / "save").string());
+    log.Clear();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Language::LoadJson("play"), std::string(200, 'P'));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 TEST_F(LanguageStoreTest, AZipPackageServesTheShippedFile) {
@@ -323,6 +338,152 @@ TEST_F(LanguageStoreTest, EditsThatCannotBeMadeLeaveTheShippedFileAsItWas) {
     const std::string unwritable =
         "Couldn't rewrite the language file '" + path + "': File too large; nothing was changed.";
     EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{unwritable, unwritable}));
+}
+
+// Sets a file's modification time some seconds into the past, so that its
+// identity counts as settled.
+void Age(const std::filesystem::path& path, int seconds) {
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+}
+
+// Bytes this process has read through read(2) so far.
+std::uint64_t BytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:") return value;
+    return 0;
+}
+
+TEST_F(LanguageStoreTest, AnUnchangedFileIsNotReadAgainAndAChangedOneIsSeenAtOnce) {
+    Language::SetLanguage("English");
+    const std::string big =
+        "{\"English\":{\"play\":\"Play\",\"pad\":\"" + std::string(100000, 'p') + "\"}}";
+    Ship(big);
+    EXPECT_EQ(Language::LoadJson("play"), "Play");
+    Age(ShippedFile(), 10);
+    Age(CopyFile(), 10);
+    EXPECT_EQ(Language::LoadJson("play"), "Play");  // identities changed: read once more
+
+    const std::uint64_t before = BytesReadByProcess();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(Language::HasValue("play"));
+    EXPECT_LT(BytesReadByProcess() - before, big.size()) << "a lookup read the files";
+
+    // The same size, written in place and dated within the same second as
+    // before: the modification time still differs to the nanosecond.
+    std::string changed = big;
+    changed.replace(changed.find("Play"), 4, "Go!!");
+    Ship(changed);
+    Age(ShippedFile(), 9);
+    EXPECT_EQ(Language::LoadJson("play"), "Go!!");
+    EXPECT_EQ(Slurp(CopyFile()), changed);
+
+    // So is a copy changed by someone else, which is put back.
+    Put(CopyFile(), big);
+    Age(CopyFile(), 8);
+    EXPECT_EQ(Language::LoadJson("play"), "Go!!");
+    EXPECT_EQ(Slurp(CopyFile()), changed);
+    EXPECT_TRUE(log.Records().empty());
+}
+
+TEST_F(LanguageStoreTest, AnOversizedFileIsRefusedWithNothingWritten) {
+    Language::SetLanguage("English");
+    Ship("{\"English\":{\"play\":\"Play\"}}");
+    EXPECT_EQ(Language::LoadJson("play"), "Play");
+
+    platform::ReadLimits::SetDataFileBytes(1024);
+    Ship("{\"English\":{\"play\":\"" + std::string(2000, 'P') + "\"}}");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Language::LoadJson("play"), "Play");  // the earlier copy
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        std::vector<std::string>{"Couldn't read the language file '" + ShippedFile().string() +
+                                 "': larger than the read limit of 1 KiB (1024 bytes); the "
+                                 "earlier copy is used."});
+    EXPECT_EQ(Slurp(CopyFile()), "{\"English\":{\"play\":\"Play\"}}");
+    platform::ReadLimits::Reset();
+}
+
+TEST_F(LanguageStoreTest, ZipBombsAndDamagedPackagesAreOneErrorAndTheEarlierCopyStays) {
+    const std::string zip = (folder / "game.zip").string();
+    ASSERT_TRUE(platform::WriteZip(zip, {{"language_data.json", SampleLanguageFile()}}));
+    platform::PackagedFiles::UseZipArchive(zip);
+    Language::SetLanguage("English");
+    EXPECT_EQ(Language::LoadJson("play"), "Play");
+
+    // A small package that inflates to far more than the limit.
+    platform::ReadLimits::SetDataFileBytes(64 * 1024);
+    ASSERT_TRUE(platform::WriteZip(
+        zip, {{"language_data.json",
+               "{\"English\":{\"play\":\"" + std::string(4 << 20, ' ') + "\"}}"}}));
+    ASSERT_LT(std::filesystem::file_size(zip), 64u * 1024);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Language::LoadJson("play"), "Play");
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("larger than the read limit of 64 KiB"),
+              std::string::npos);
+    EXPECT_EQ(Slurp(CopyFile()), SampleLanguageFile());
+    platform::ReadLimits::Reset();
+
+    // An empty package, then garbage: the same fault, so one error for both.
+    log.Clear();
+    for (const std::string& damaged : {std::string(), std::string("not a zip at all")}) {
+        Put(zip, damaged);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Language::LoadJson("play"), "Play");
+        EXPECT_EQ(Slurp(CopyFile()), SampleLanguageFile());
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Couldn't read the language file '" + zip +
+                                       "': Not a zip archive; the earlier copy is used."});
+}
+
+TEST_F(LanguageStoreTest, MalformedUtf8ReadsAsReplacementCharactersWithOneWarning) {
+    Language::SetLanguage("English");
+    // Line 3: a lone continuation byte, then a sequence that breaks off.
+    Ship("{\"English\": {\n  \"play\": \"Play\",\n  \"quit\": \"Q\x80uit \xE2\x82!\"\n}}");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Language::LoadJson("play"), "Play");
+        EXPECT_EQ(Language::LoadJson("quit"), "Q\xEF\xBF\xBDuit \xEF\xBF\xBD!");
+    }
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"The language file '" + ShippedFile().string() +
+                                       "' is not well-formed UTF-8 at line 3, column 13 (byte 44); "
+                                       "each malformed sequence reads as U+FFFD."});
+    Language::SetActiveLanguagesList(
+        std::make_shared<Language::LanguageList>(Language::LanguageList{DeviceLanguage::English}));
+    EXPECT_EQ(Language::GetKeyValue(DeviceLanguage::English, "quit"),
+              "Q\xEF\xBF\xBDuit \xEF\xBF\xBD!");
+
+    // Outside a string a malformed byte breaks the structure: the file is refused.
+    log.Clear();
+    Ship("{\"English\": {\"play\": \"Play\"}\xFF}");
+    EXPECT_FALSE(Language::HasValue("play"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(LanguageStoreTest, ARepeatedKeyIsOneWarningAndTheFirstWins) {
+    Language::SetLanguage("English");
+    Ship(
+        "{\"English\": {\"play\": \"First\", \"play\": \"Second\", \"play\": \"Third\"},\n"
+        " \"English\": {\"quit\": \"Quit\"}}");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Language::LoadJson("play"), "First");
+        EXPECT_FALSE(Language::HasValue("quit"));  // in the repeated language object
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{
+                  "The language file '" + ShippedFile().string() +
+                  "' repeats the key /English at line 2, column 2; the first, at line 1, column "
+                  "2, is used (3 repeated keys in all)."});
+    Language::SetActiveLanguagesList(
+        std::make_shared<Language::LanguageList>(Language::LanguageList{DeviceLanguage::English}));
+    EXPECT_EQ(Language::GetAllKeys(), std::vector<std::string>{"play"});
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 #include "platform/input/input.h"
 #include "platform/math/functions.h"
 #include "platform/storage/preference_store.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/files.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -86,13 +87,6 @@ struct KeyListener : Component {
 };
 
 const std::string DATA = std::string(GAME_SOURCE_DIR) + "/tests/data/runner";
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RunnerTest : public ::testing::Test {
   protected:
@@ -195,6 +189,21 @@ TEST_F(RunnerTest, CheckReportsEveryContentErrorWithPathsFromTheCurrentFolder) {
               "number\n"
               "broken/absent.json: the file 'absent.json' does not exist\n"
               "5 content errors.\n");
+}
+
+// Valid set-ups that are rarely meant: warned about by check (the game's own
+// log stays quiet about them), and no error.
+TEST_F(RunnerTest, CheckWarnsOfTurretsWithoutTagsOrReach) {
+    runner::InstallRuntimeServices();
+    const InFolder here(DATA);
+    EXPECT_EQ(Main({"check", "advice/project.json"}), runner::EXIT_OK);
+    EXPECT_EQ(out.str(),
+              "warning: advice/scenes/turrets.json: 'Base/Open Turret': SuperTurret.targetTags is "
+              "empty: its areas report every collider, and no entity counts as a target in "
+              "line-of-sight tests or in SeekNewTargets\n"
+              "warning: advice/scenes/turrets.json: 'Blind Turret': SuperTurret.attackAreaRadius "
+              "is 0: its attack area detects nothing\n"
+              "No content errors: 1 scene, 0 templates.\n");
 }
 
 // Every way a command line can go wrong, with its exit code and the first line

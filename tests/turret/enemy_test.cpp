@@ -8,6 +8,7 @@
 #include "tests/turret/example_scene.h"
 #include "turret/enemy_spawn_scene.h"
 #include "turret/enemy_spawner.h"
+#include "turret/invalid_operation.h"
 #include "turret/life_module.h"
 
 namespace turret::testing {
@@ -179,13 +180,20 @@ class LifeModuleTest : public ExampleScene {
     }
 };
 
-TEST_F(LifeModuleTest, AnEmptyDifficultyListIsLoggedAndChangesNothing) {
+TEST_F(LifeModuleTest, AnEmptyDifficultyListRaisesAndChangesNothing) {
+    // At start the error leaves the hook; the runtime logs it with the module.
     EnemyLifeModule& m = Module(50.0f, {});
-    EXPECT_EQ(log.Texts(platform::LogLevel::Error),
-              (std::vector<std::string>{std::string(LifeModule::NO_DIFFICULTY_LEVELS) + "Ogre"}));
+    const std::string message = std::string(LifeModule::NO_DIFFICULTY_LEVELS) + "Ogre";
+    EXPECT_EQ(log.Texts(platform::LogLevel::Error), (std::vector<std::string>{message}));
+    EXPECT_EQ(log.Records()[0].contextType, "EnemyLifeModule");
     EXPECT_FLOAT_EQ(m.life, 0.0f);
     m.life = 3.0f;
-    EXPECT_FALSE(m.setMaxLife(80.0f, true));
+    try {
+        m.setMaxLife(80.0f, true);
+        ADD_FAILURE() << "no InvalidOperation";
+    } catch (const InvalidOperation& error) {
+        EXPECT_EQ(error.what(), message);
+    }
     EXPECT_FLOAT_EQ(m.life, 3.0f);
     EXPECT_FLOAT_EQ(m.maxLife, 50.0f);
 }
@@ -195,7 +203,8 @@ TEST_F(LifeModuleTest, StartsFullAndAddLifeHasNoCeiling) {
     EXPECT_FLOAT_EQ(m.getLife(), 50.0f);
     m.addLife(20.0f);
     EXPECT_FLOAT_EQ(m.getLife(), 70.0f);
-    EXPECT_TRUE(m.setMaxLife(10.0f, false));
+    m.setMaxLife(10.0f, false);
+    EXPECT_FLOAT_EQ(m.maxLife, 10.0f);
     EXPECT_FLOAT_EQ(m.getLife(), 70.0f);
 }
 

@@ -125,6 +125,33 @@ TEST_F(SetupTest, WeaponOnACannonWithoutControllerIsCopiedButCanNotFire) {
     EXPECT_FALSE(rig.turret->cannons[1].GetRecoilController());
 }
 
+// What the game's log carries for valid set-ups: only the set-up messages, and
+// nothing for a zero radius or empty target tags (advice for those is
+// `runner check`'s), also while the turret runs and meets an enemy.
+TEST_F(SetupTest, ValidSetupsLogOnlyTheirSetupMessages) {
+    {
+        // Every designer value at its default: no cannons, no body controller.
+        world.CreateEntity("Default Turret").AddComponent<SuperTurret>();
+        Step(10);
+        EXPECT_EQ(
+            log.Texts(LogLevel::Error),
+            (std::vector<std::string>{"Cannon Controllers must have assigned one cannon at least",
+                                      "Body Controller can not be null in TurretActor"}));
+        EXPECT_EQ(log.Records().size(), 2U);
+    }
+    log.Clear();
+    Rig rig = Build({}, [](SuperTurret& t) {
+        t.attackAreaRadius = 0.0f;
+        t.hasTargetingArea = true;
+        t.targetingAreaRadius = 0.0f;
+        t.targetTags.clear();
+    });
+    Enemy({0.0f, 0.0f, 3.0f});
+    Step(10);
+    EXPECT_TRUE(log.Records().empty()) << log.Records()[0].text;
+    EXPECT_FLOAT_EQ(rig.turret->attackArea->Radius(), 0.0f);
+}
+
 // Values that cannot work: one error each at set-up, nothing stored changes, no crash.
 TEST_F(SetupTest, NonsenseDesignerValuesAreReportedOnceAndKept) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -135,10 +162,9 @@ TEST_F(SetupTest, NonsenseDesignerValuesAreReportedOnceAndKept) {
         t.cannonMinHAngle = nan;
         t.minimumDistance = -1.0f;
         t.waitingTimeIfNotVisible = -2.0f;
-        t.targetTags.clear();
     });
     EXPECT_EQ(Errors().size(), 5U);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1U);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0U);
     SuperTurret& t = *rig.turret;
     EXPECT_FLOAT_EQ(t.attackAreaRadius, -3.0f);
     EXPECT_FLOAT_EQ(t.minimumDistance, -1.0f);

@@ -176,10 +176,14 @@ TEST_F(TargetListsTest, AreaReportsOnlyImportantTagsAndEveryTagWithoutAny) {
         open.TargetEnterEvent.Subscribe([&](Entity& e, Area&) { seen.push_back(e.Tag()); });
     Entity& any = Plain({0.0f, 0.0f, 0.0f}, "Whatever");
     open.ReportEnter(any);
-    open.SetImportantTags({"Enemy"});
+    // Shared, not copied: the caller's later change of its array counts.
+    auto tags = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Enemy"});
+    open.SetImportantTags(tags);
     open.ReportEnter(any);
     open.ReportEnter(tagged);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Whatever", "Enemy"}));
+    tags->push_back("Whatever");
+    open.ReportEnter(any);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Whatever", "Enemy", "Whatever"}));
 }
 
 TEST_F(TargetListsTest, DestroyedEntriesAreCleanedBeforeASearch) {

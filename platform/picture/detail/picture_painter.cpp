@@ -25,6 +25,7 @@
 #include <numbers>
 
 #include "platform/picture/detail/picture_style.h"
+#include "platform/picture/detail/png_encoder.h"
 #include "platform/picture/picture_content.h"
 #include "platform/picture/picture_options.h"
 #include "platform/picture/picture_view.h"
@@ -535,16 +536,6 @@ class Painter {
     std::string caption_;
 };
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-    try {
-        out->insert(out->end(), data, data + length);
-    } catch (...) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
@@ -634,8 +625,7 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 Surface PaintSurface(const PictureContent& content, const PictureView& view,
                      const PictureOptions& options, std::string& error) {
     ReleaseFontCachesAtExit();
-    Surface surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, view.width, view.height));
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, view.width, view.height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         error = std::string("Cannot make a picture surface: ") +
                 cairo_status_to_string(cairo_surface_status(surface.get()));
@@ -663,6 +653,15 @@ Surface PaintSurface(const PictureContent& content, const PictureView& view,
 
 }  // namespace
 
+bool PaintPicture(const PictureContent& content, const PictureView& view,
+                  const PictureOptions& options, std::vector<std::uint8_t>& png,
+                  std::string& error) {
+    const Surface surface = PaintSurface(content, view, options, error);
+    if (!surface) return false;
+    return EncodePng(cairo_image_surface_get_data(surface.get()), view.width, view.height,
+                     cairo_image_surface_get_stride(surface.get()), png, error);
+}
+
 bool PaintPicturePixels(const PictureContent& content, const PictureView& view,
                         const PictureOptions& options, std::vector<std::uint32_t>& argb,
                         std::string& error) {
@@ -673,37 +672,10 @@ bool PaintPicturePixels(const PictureContent& content, const PictureView& view,
     const int stride = cairo_image_surface_get_stride(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
-        // The background is opaque, so premultiplied and straight values agree.
-        for (int x = 0; x < width; ++x)
-            argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                 static_cast<std::size_t>(x)] = row[x] | 0xff000000u;
-    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    data + std::ptrdiff_t{y} * stride, static_cast<std::size_t>(width) * 4);
     return true;
-}
-
-namespace {
-
-bool EncodeSurface(cairo_surface_t* surface, std::vector<std::uint8_t>& png, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error =
-            std::string("Encoding the picture as PNG failed: ") + cairo_status_to_string(status);
-        return false;
-    }
-    png = std::move(bytes);
-    return true;
-}
-
-}  // namespace
-
-bool PaintPicture(const PictureContent& content, const PictureView& view,
-                  const PictureOptions& options, std::vector<std::uint8_t>& png,
-                  std::string& error) {
-    const Surface surface = PaintSurface(content, view, options, error);
-    return surface && EncodeSurface(surface.get(), png, error);
 }
 
 bool EncodePixels(const std::vector<std::uint32_t>& argb, int width, int height,
@@ -713,21 +685,8 @@ bool EncodePixels(const std::vector<std::uint32_t>& argb, int width, int height,
         error = "Encoding pixels as PNG needs width x height of them.";
         return false;
     }
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("Cannot make a picture surface: ") +
-                cairo_status_to_string(cairo_surface_status(surface.get()));
-        return false;
-    }
-    cairo_surface_flush(surface.get());
-    unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(data + std::ptrdiff_t{y} * stride,
-                    argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                    static_cast<std::size_t>(width) * 4);
-    cairo_surface_mark_dirty(surface.get());
-    return EncodeSurface(surface.get(), png, error);
+    return EncodePng(reinterpret_cast<const std::uint8_t*>(argb.data()), width, height,
+                     width * 4, png, error);
 }
 
 }  // namespace platform::detail

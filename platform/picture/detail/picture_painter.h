@@ -19,13 +19,14 @@ bool PaintPicture(const PictureContent& content, const PictureView& view,
                   const PictureOptions& options, std::vector<std::uint8_t>& png,
                   std::string& error);
 // The same rasterisation as pixels: `argb` gets view.width x view.height
-// opaque 0xAARRGGBB values, rows from the top.
+// 0xAARRGGBB values (the drawing library's premultiplied ARGB32; the picture's
+// background is opaque), rows from the top.
 bool PaintPicturePixels(const PictureContent& content, const PictureView& view,
                         const PictureOptions& options, std::vector<std::uint32_t>& argb,
                         std::string& error);
 
-// Opaque 0xAARRGGBB pixels, rows from the top, as PNG in the same encoding as
-// PaintPicture's.
+// 0xAARRGGBB pixels as PaintPicturePixels gives them, rows from the top, as
+// PNG in the same encoding as PaintPicture's.
 bool EncodePixels(const std::vector<std::uint32_t>& argb, int width, int height,
                   std::vector<std::uint8_t>& png, std::string& error);
 

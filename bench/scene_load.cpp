@@ -1,0 +1,131 @@
+// Loading a scene of 1,000 / 10,000 / 100,000 entities up to its first frame.
+//
+// Each entity has a position, a rotation, a SphereCollider and one component
+// with a few designer fields, and stands at a random place on a square whose
+// side grows with the square root of the count (a constant density, as in a
+// larger level). Timed: building the scene from its parsed text (creation and
+// enable hooks, the colliders' registration), the first frame and the first
+// physics step, which hands every collider to the backend. The parse itself is
+// left out (it is linear and timed by bench_content_load). Reported per
+// entity: the time ("us_per_entity", target: at 100,000 within 1.3x of that at
+// 10,000) and the heap in use after the first step ("bytes_per_entity", from
+// malloc's own statistics), beside the sizes of the objects an entity makes.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/content/content_library.h"
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+#include "platform/core/world.h"
+#include "platform/json/json_reader.h"
+#include "platform/math/random.h"
+#include "platform/physics/bullet/bullet_world.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace {
+
+using namespace platform;
+
+struct Walker : Component {
+    float speed = 1.0f;
+    Vector3 direction;
+    int rank = 0;
+    static void Describe(TypeBuilder& t) {
+        t.Field("speed", &Walker::speed)
+            .Field("direction", &Walker::direction)
+            .Field("rank", &Walker::rank);
+    }
+};
+
+std::string SceneText(int entities) {
+    Random random(3);
+    const float side = std::sqrt(static_cast<float>(entities)) * 3.0f;
+    std::string t = "{\"entities\": [\n";
+    char line[512];
+    for (int i = 0; i < entities; ++i) {
+        std::snprintf(line, sizeof line,
+                      "%s{\"id\": %d, \"name\": \"e%d\", \"position\": [%.3f, 0.5, %.3f], "
+                      "\"rotation\": [0, %d, 0], \"components\": [{\"type\": \"SphereCollider\", "
+                      "\"fields\": {\"radius\": 0.5}}, {\"type\": \"Walker\", \"fields\": "
+                      "{\"speed\": 2.5, \"direction\": [0, 0, 1], \"rank\": %d}}]}",
+                      i > 0 ? ",\n" : "", i, i, static_cast<double>(random.Range(0.0f, side)),
+                      static_cast<double>(random.Range(0.0f, side)), i % 360, i % 7);
+        t += line;
+    }
+    t += "\n]}\n";
+    return t;
+}
+
+void BM_SceneLoad(benchmark::State& state) {
+    const int entities = static_cast<int>(state.range(0));
+    RegisterPhysicsTypes();
+    TypeRegistry::Register<Walker>();
+    const std::string text = SceneText(entities);
+    CaptureLogSink quiet;
+    double seconds = 0.0;
+    double bytes = 0.0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        auto world = std::make_unique<World>();
+        ContentLibrary& library = ContentLibrary::Of(*world);
+        Physics& physics = Physics::Of(*world);
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = library.BuildSceneFromText("bench.json", text);
+        world->Step(1.0 / 60.0);  // the physics step runs at its end
+        const auto end = std::chrono::steady_clock::now();
+        if (!ok || physics.ColliderCount() != static_cast<std::size_t>(entities)) std::abort();
+        const double s = std::chrono::duration<double>(end - start).count();
+        seconds += s;
+        bytes += static_cast<double>(mallinfo2().uordblks - before);
+        state.SetIterationTime(s);
+        state.PauseTiming();
+        world.reset();  // the teardown is not timed
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations()) * entities;
+    state.counters["us_per_entity"] = 1e6 * seconds / n;
+    state.counters["bytes_per_entity"] = bytes / n;
+}
+BENCHMARK(BM_SceneLoad)
+    ->ArgName("entities")
+    ->Arg(1000)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad)
+    ->ArgName("entities")
+    ->Arg(10000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad)
+    ->ArgName("entities")
+    ->Arg(100000)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Where an entity's bytes go: the objects each one makes, by size.
+void BM_EntityFootprint(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    state.counters["Entity"] = sizeof(Entity);
+    state.counters["Transform"] = sizeof(Transform);
+    state.counters["SphereCollider"] = sizeof(SphereCollider);
+    state.counters["Walker"] = sizeof(Walker);
+    state.counters["ColliderProxy"] = sizeof(detail::ColliderProxy);
+    state.counters["btCollisionObject"] = sizeof(btCollisionObject);
+    state.counters["btSphereShape"] = sizeof(btSphereShape);
+    state.counters["btDbvtProxy"] = sizeof(btDbvtProxy);
+    state.counters["btDbvtNode"] = sizeof(btDbvtNode);
+}
+BENCHMARK(BM_EntityFootprint)->Iterations(1);
+
+}  // namespace

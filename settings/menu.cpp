@@ -1,0 +1,34 @@
+#include "settings/menu.h"
+
+#include "platform/core/application.h"
+#include "platform/core/world.h"
+#include "settings/detail/menu_panels.h"
+
+namespace settings {
+
+void Menu::OnCreate() {
+    if (instance_ && instance_.Get() != this) {
+        GetWorld().Destroy(&GetEntity());
+        return;
+    }
+    instance_ = this;
+    GetWorld().KeepAcrossLoads(GetEntity());
+}
+
+void Menu::GoMainMenu() {
+    detail::ShowMainMenu(mainMenuPan, curPan_);
+}
+
+void Menu::GoVideoOptions() {
+    detail::ShowVideoOptions(mainMenuPan, videoOptionsPan, curPan_);
+}
+
+void Menu::CloseGame() {
+    platform::Application::Quit();
+}
+
+void Menu::LoadTestScene() {
+    GetWorld().LoadScene(1);
+}
+
+}  // namespace settings
