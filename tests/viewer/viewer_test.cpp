@@ -15,7 +15,7 @@
 #include "apps/viewer/live_input.h"
 #include "apps/viewer/window.h"
 #include "platform/input/input_event.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace viewer {
 namespace {
