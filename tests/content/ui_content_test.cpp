@@ -157,8 +157,8 @@ TEST_F(UiContentTest, BadRectanglesAndBindingsAreReportedAndTheRestLoads) {
         EXPECT_TRUE(found) << expected;
     }
     // The component errors are logged with the entity.
-    EXPECT_TRUE(log.Contains(
-        "A canvas's scale factor must be a positive finite number; it is set to 1."));
+    EXPECT_TRUE(
+        log.Contains("A canvas's scale factor must be a positive finite number; it is set to 1."));
     EXPECT_TRUE(log.Contains(
         "The slider's minimum lies above its maximum; the maximum is raised to the minimum."));
     const UiRect* bad = UiRect::Of(world.Find("Canvas/Bad")->GetTransform());
