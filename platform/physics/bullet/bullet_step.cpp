@@ -118,7 +118,7 @@ void BulletWorld::WriteBack(float seconds) {
         // now rather than at the next step, so that the trigger pass and the
         // queries until then find them where their transforms are.
         SyncQueuedBodies();
-        SyncColliders();
+        SyncQueuedColliders();
     }
     // What the bodies moved is handed over above; the next query starts afresh.
     colliderMoves_.Clear();
