@@ -544,6 +544,7 @@ void BulletWorld::BuildCollider(ColliderProxy& p) {
     // Not simulated: Bullet neither moves these nor refreshes their bounds.
     o.forceActivationState(DISABLE_SIMULATION);
     dynamics_.addCollisionObject(&o, LayerBit(p.layer), MaskOf(p));
+    ++insertedSinceStep_;
     p.objectInWorld = true;
     p.inPhysics = true;
 }
@@ -682,6 +683,7 @@ void BulletWorld::BuildBody(BodyProxy& b) {
         body.forceActivationState(DISABLE_DEACTIVATION);
         if (!b.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         dynamics_.addRigidBody(&body, LayerBit(b.entity->Layer()), MaskOf(b));
+        ++insertedSinceStep_;
         if (!b.useGravity) body.setGravity(btVector3(0.0f, 0.0f, 0.0f));
         ++bulletBodies_;
     }

@@ -175,8 +175,11 @@ struct PairFilter final : btOverlapFilterCallback {
 // Broadphase: one dynamic-tree broadphase with deferred pair search (a move
 // only updates the tree; pairs are searched by Bullet's step, tree against
 // tree) and velocity prediction (a moving leaf is enlarged along its motion,
-// so that steady motion rarely touches the tree). Without dynamic bodies
-// Bullet's pair search does not run at all.
+// so that steady motion rarely touches the tree). Without bodies Bullet's
+// step, and with it its pair search and its upkeep of the tree, does not run
+// at all: the step then re-inserts a share of the leaves itself, as Bullet's
+// step would. After a batch of insertions (a scene load) the tree is rebuilt
+// top-down once, rather than left as the one-by-one insertions shaped it.
 //
 // Queries walk the broadphase tree with the layer mask and test the shapes
 // exactly (our own ray and overlap tests: Bullet's convex ray cast is off by up
@@ -280,6 +283,7 @@ class BulletWorld {
     void PurgeForgotten();
 
     // Step
+    void KeepTreeBalanced(bool backendSteps);
     void HandVelocities(float seconds);
     void WriteBack(float seconds);
     void FindTriggerPairs();
@@ -320,6 +324,7 @@ class BulletWorld {
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<BodySettings> bodySettings_;  // by proxy index
     std::size_t bulletBodies_ = 0;            // bodies with a Bullet rigid body
+    std::size_t insertedSinceStep_ = 0;       // objects put into the broadphase tree
     bool busy_ = false;
 
     // Pairs keep their colliders' InstanceIds, and a collider leaving physics
