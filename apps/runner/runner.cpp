@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/runner/file_checks.h"
 #include "apps/runner/layout_commands.h"
 #include "apps/runner/member_watch.h"
 #include "apps/runner/trace_recorder.h"
@@ -22,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
+#include "platform/kits/advert_service.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/preference_committer.h"
 #include "platform/storage/sqlite_preference_store.h"
@@ -175,7 +177,7 @@ RunnerServices& RunnerServices::Current() {
     return services;
 }
 
-int Run(const RunnerOptions& options, RunnerIo& io) {
+int Run(const RunnerOptions& options, RunnerIo& io, const RunHooks& hooks) {
     const RunnerServices& services = RunnerServices::Current();
     if (options.input && !services.input) {
         io.err << "runner: --input is not available: this build has no scripted input service\n";
@@ -267,6 +269,10 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         ++sceneLoads;
         trace.SceneLoaded(scene);
     });
+    // The advert network's calls and displays, as they happen.
+    const ScopedConnection adverts =
+        world->GetService<platform::AdvertService>().CallRecorded().Subscribe(
+            [&](const platform::AdvertCall& call) { trace.Advert(call); });
     world->LoadScene(*start);
     ReadWatches(watches, *world, trace);
 
@@ -284,13 +290,16 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         }
     };
     takePicture(0, frames == 0);
+    if (hooks.afterFrame) hooks.afterFrame(*world, 0);
     std::int64_t frame = 0;
     auto lastDraw = std::chrono::steady_clock::now();
     while (frame < frames && !Application::QuitRequested()) {
+        if (hooks.beforeFrame && !hooks.beforeFrame(*world, frame + 1)) break;
         world->Step(dt);
         ++frame;
         ReadWatches(watches, *world, trace);
         takePicture(frame, frame == frames);
+        if (hooks.afterFrame) hooks.afterFrame(*world, frame);
         const auto now = std::chrono::steady_clock::now();
         if (now - lastDraw > std::chrono::milliseconds(100)) {
             log.ShowProgress(frame, frames, world->GetTime().TimeSinceStartExact());
@@ -376,6 +385,7 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
     std::vector<ContentError> errors = projectReport.Errors();
     std::size_t scenes = 0;
     std::size_t templates = 0;
+    FileCheckFindings files;
     std::vector<std::string> warnings;
     if (project) {
         World world;
@@ -399,6 +409,9 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         templates = library.LoadedTemplates().size();
         for (const ContentError& e : library.Report().Errors())
             errors.push_back(e);
+        CheckLanguageFile(*project, files);
+        CheckInputTimelines(*project, files);
+        errors.insert(errors.end(), files.errors.begin(), files.errors.end());
     }
     const std::filesystem::path folder = std::filesystem::path(options.project).parent_path();
     for (ContentError e : errors) {
@@ -410,9 +423,15 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
             io.out << "warning: " << warning << '\n';
     for (const std::string& warning : warnings)
         io.out << "warning: " << warning << '\n';
+    for (const std::string& warning : files.warnings)
+        io.out << "warning: " << warning << '\n';
     if (errors.empty()) {
         io.out << "No content errors: " << Plural(scenes, "scene", "scenes") << ", "
-               << Plural(templates, "template", "templates") << ".\n";
+               << Plural(templates, "template", "templates");
+        if (files.languages > 0) io.out << ", " << Plural(files.languages, "language", "languages");
+        if (files.timelines > 0)
+            io.out << ", " << Plural(files.timelines, "input timeline", "input timelines");
+        io.out << ".\n";
         return EXIT_OK;
     }
     io.out << Plural(errors.size(), "content error", "content errors") << ".\n";

@@ -4,12 +4,14 @@
 #include "platform/core/reflection.h"
 #include "platform/kits/advert_settings.h"
 #include "platform/kits/post_processing_effect.h"
+#include "platform/kits/tank_kit.h"
 
 namespace platform {
 
 void RegisterKitsTypes() {
     TypeRegistry::Register<PostProcessingEffect>();
     Assets::RegisterType<AdvertSettings>();
+    RegisterTankKitTypes();
 }
 
 }  // namespace platform

@@ -136,7 +136,19 @@ std::string LostText(const std::filesystem::path& path, std::size_t count,
     return Named(path) + ": " + std::to_string(count) +
            " change(s) could not be saved and are lost (" + reason + ")";
 }
+std::string EmptyFileText(const std::filesystem::path& path) {
+    return Named(path) + " is an empty file; started with empty preferences";
+}
+std::string ReadOnlyText(const std::filesystem::path& path, const std::string& reason,
+                         std::size_t count) {
+    return Named(path) + " can't be written (" + reason + "); its " + std::to_string(count) +
+           " value(s) are read, but changes are kept in memory for this session only and will "
+           "not persist";
+}
 constexpr std::string_view NOT_MOVED_REASON = "the file is damaged and could not be moved aside";
+constexpr std::string_view READ_ONLY_REASON = "the store is read-only this session";
+constexpr std::string_view EMPTY_BESIDE_LOG_REASON =
+    "the file is empty but its write-ahead log is not";
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     std::filesystem::path result = path;
@@ -272,17 +284,85 @@ struct SqlitePreferenceStore::Database {
 
     struct Opened {
         OpenStatus status = OpenStatus::Unavailable;
+        int code = SQLITE_OK;  // the primary result code of the failure
         std::string reason;
         std::unique_ptr<Database> database;
         std::vector<Entry> entries;
         std::size_t skipped = 0;  // rows whose value does not fit their kind
     };
 
+    // Reads a store that can't be opened for writing (a read-only folder, where
+    // SQLite can't make the write-ahead log's files): first as a plain read-only
+    // connection, which uses a log that exists; then as an immutable file, which
+    // reads the main file alone (what a cleanly closed store holds).
+    static Opened OpenReadOnly(const std::filesystem::path& path) {
+        Opened result;
+        const std::string forms[] = {"?mode=ro", "?immutable=1"};
+        for (const std::string& form : forms) {
+            auto database = std::make_unique<Database>();
+            const std::string uri = "file:" + UriPath(path) + form;
+            constexpr int FLAGS = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+                                  SQLITE_OPEN_EXRESCODE;
+            int rc = sqlite3_open_v2(uri.c_str(), &database->connection.db, FLAGS, nullptr);
+            if (rc != SQLITE_OK) {
+                result.reason = database->Error();
+                continue;
+            }
+            std::string check;
+            rc = database->Query("PRAGMA quick_check", check);
+            if (rc != SQLITE_OK || check != "ok") {
+                result.reason = rc != SQLITE_OK ? database->Error() : OneLine(check);
+                continue;
+            }
+            Statement select;
+            rc = select.Prepare(database->Db(), SELECT_ALL_SQL);
+            if (rc != SQLITE_OK) {
+                result.reason = database->Error();
+                continue;
+            }
+            result.entries.clear();
+            result.skipped = 0;
+            Entry entry;
+            while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
+                if (ReadEntry(select.Get(), entry)) {
+                    result.entries.push_back(std::move(entry));
+                } else {
+                    ++result.skipped;
+                }
+            }
+            if (rc != SQLITE_DONE) {
+                result.reason = database->Error();
+                continue;
+            }
+            result.status = OpenStatus::Ok;
+            return result;  // the connection is not kept: nothing is read later
+        }
+        result.entries.clear();
+        return result;
+    }
+
+    // A path as a URI's path: '%', '?' and '#' escaped.
+    static std::string UriPath(const std::filesystem::path& path) {
+        std::string out;
+        for (char c : path.string()) {
+            if (c == '%' || c == '?' || c == '#') {
+                static constexpr char HEX[] = "0123456789ABCDEF";
+                out += '%';
+                out += HEX[(static_cast<unsigned char>(c) >> 4) & 0xF];
+                out += HEX[static_cast<unsigned char>(c) & 0xF];
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+
     static Opened Open(const std::filesystem::path& path, int busyTimeoutMs) {
         Opened result;
         auto database = std::make_unique<Database>();
         auto fail = [&](int rc, std::string reason) {
             result.status = IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Unavailable;
+            result.code = rc & 0xff;
             result.reason = std::move(reason);
             // Closing the last connection would checkpoint a WAL into the
             // damaged file and delete the WAL: leave both as found for the
@@ -400,6 +480,27 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_co
 
 }  // namespace
 
+namespace {
+
+// A file that exists and holds no byte; `orMissing` counts a missing one too.
+bool IsEmptyFile(const std::filesystem::path& path, bool orMissing = false) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return orMissing;
+    return size == 0;
+}
+
+// Whether a store that could not be opened for writing is there to be read:
+// SQLite can't make or write the file or its log in the folder.
+bool LooksReadOnly(const std::filesystem::path& path, int code) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) || IsEmptyFile(path)) return false;
+    return code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_PERM ||
+           code == SQLITE_AUTH;
+}
+
+}  // namespace
+
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : path_(std::move(file)) {
     Open(false);
     if (!db_ && writable_) {
@@ -410,6 +511,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : path_
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     const std::size_t pending = PendingChanges();
+    if (readOnly_) return;  // said at the open: nothing of this session persists
     if (pending > 0 && !Commit()) {
         Log::Error(LostText(path_, pending, lastError_));
     }
@@ -468,7 +570,31 @@ void SqlitePreferenceStore::Open(bool lateOpen) {
     }
 
     const int busyTimeoutMs = lateOpen ? COMMIT_BUSY_TIMEOUT_MS : OPEN_BUSY_TIMEOUT_MS;
-    Database::Opened opened = Database::Open(path_, busyTimeoutMs);
+    // SQLite takes an empty file for a new database: beside a write-ahead log
+    // that holds frames, opening it would throw those frames away unseen.
+    Database::Opened opened;
+    const bool empty = IsEmptyFile(path_);
+    if (empty && !IsEmptyFile(WithSuffix(path_, "-wal"), true)) {
+        opened.status = OpenStatus::Damaged;
+        opened.reason = EMPTY_BESIDE_LOG_REASON;
+    } else {
+        if (empty && !lateOpen) Log::Warning(EmptyFileText(path_));
+        opened = Database::Open(path_, busyTimeoutMs);
+    }
+    if (opened.status == OpenStatus::Unavailable && !lateOpen &&
+        LooksReadOnly(path_, opened.code)) {
+        Database::Opened readOnly = Database::OpenReadOnly(path_);
+        if (readOnly.status == OpenStatus::Ok) {
+            for (Entry& entry : readOnly.entries)
+                values_.Add(std::move(entry.first), std::move(entry.second));
+            if (readOnly.skipped > 0) Log::Warning(SkippedRowsText(path_, readOnly.skipped));
+            Log::Error(ReadOnlyText(path_, opened.reason, values_.Size()));
+            readOnly_ = true;
+            writable_ = false;
+            lastError_ = READ_ONLY_REASON;
+            return;
+        }
+    }
     if (opened.status == OpenStatus::Damaged) {
         const std::filesystem::path aside = MoveAside(path_, error);
         if (aside.empty()) {

@@ -26,6 +26,12 @@ namespace platform {
 // - a damaged file, or one that is not a database, is logged, renamed to
 //   "<file>.corrupt-<n>" (with its "-wal" and "-shm" companions) and replaced
 //   by a fresh empty store;
+// - an empty file beside a write-ahead log that is not empty is damaged too (it
+//   and its log are moved aside): SQLite would take it for a new database and
+//   drop the log; an empty file alone is a warning and an empty store;
+// - a file that can be read but not written (a read-only folder, where SQLite
+//   can't make its log) opens read-only: its values are read, one error says
+//   that changes will not persist, and changes stay in memory for the session;
 // - a file that cannot be opened now (locked, unreadable folder) or a commit
 //   that fails (locked, disk full) is logged once; the changes stay in memory
 //   and the next commit tries again, opening the file first if needed.
@@ -61,8 +67,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     const std::filesystem::path& Path() const { return path_; }
     // True while the database file is open; false while the store runs from
-    // memory because the file could not be opened.
+    // memory because the file could not be opened (or only read).
     bool IsOpen() const;
+    // The file was read but can't be written: changes last for the session.
+    bool IsReadOnly() const { return readOnly_; }
     // Keys changed since the last successful commit (DeleteAll counts as one).
     std::size_t PendingChanges() const { return dirty_.size() + (pendingDeleteAll_ ? 1u : 0u); }
 
@@ -79,8 +87,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::unordered_set<std::string, PreferenceValues::KeyHash, std::equal_to<>> dirty_;
     bool pendingDeleteAll_ = false;
     std::unique_ptr<Database> db_;
-    // A file that is damaged and could not be moved aside is never written.
+    // A file that is damaged and could not be moved aside, or one opened
+    // read-only, is never written.
     bool writable_ = true;
+    bool readOnly_ = false;
     std::uint32_t failedAttempts_ = 0;  // commits failed since the last success
     std::string lastError_;
 };

@@ -170,7 +170,9 @@ struct DamagedCase {
     const char* stored;
     const char* where;  // part of the logged position or path
 };
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedStoredValue : public LayoutSetupDataTest,
                            public testing::WithParamInterface<DamagedCase> {};

@@ -9,9 +9,9 @@
 #include "localization/device_language.h"
 #include "localization/language.h"
 #include "platform/storage/read_limits.h"
+#include "tests/common/file_size_limit.h"
+#include "tests/common/zip_builder.h"
 #include "tests/localization/language_fixture.h"
-#include "tests/storage/file_size_limit.h"
-#include "tests/storage/zip_builder.h"
 
 namespace localization {
 namespace {

@@ -15,7 +15,8 @@
 #include "platform/input/input.h"
 #include "platform/math/functions.h"
 #include "platform/storage/preference_store.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/files.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -86,13 +87,6 @@ struct KeyListener : Component {
 };
 
 const std::string DATA = std::string(GAME_SOURCE_DIR) + "/tests/data/runner";
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RunnerTest : public ::testing::Test {
   protected:

@@ -1,12 +1,14 @@
 #include "platform/storage/sqlite_preference_store.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <fstream>
@@ -19,7 +21,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -406,15 +408,112 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, testing::ValuesIn(DAMAGE_CASES)
                              return std::string(param.param.name);
                          });
 
-TEST_F(SqlitePreferenceStoreTest, AnEmptyFileIsAnEmptyStoreNotADamagedOne) {
+TEST_F(SqlitePreferenceStoreTest, AnEmptyFileIsAnEmptyStoreWithAWarning) {
     WriteBytes(file, "");
     CaptureLogSink log;
     SqlitePreferenceStore store(file);
     EXPECT_TRUE(store.IsOpen());
-    EXPECT_EQ(log.Records().size(), 0u);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"Preference store " + Quoted(file) +
+                                       " is an empty file; started with empty preferences"});
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     store.SetInt("x", 1);
     EXPECT_TRUE(store.Save());
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+}
+
+TEST_F(SqlitePreferenceStoreTest, AnEmptyFileBesideAWriteAheadLogIsDamagedAndMovedAsideWithIt) {
+    std::string log;
+    {
+        SqlitePreferenceStore store(file);
+        for (int i = 0; i < 20; ++i)
+            store.SetInt("k" + std::to_string(i), i);
+        ASSERT_TRUE(store.Save());
+        log = ReadBytes(file.string() + "-wal");  // the frames not yet in the main file
+    }
+    ASSERT_FALSE(log.empty());
+    WriteBytes(file, "");
+    WriteBytes(file.string() + "-wal", log);
+
+    CaptureLogSink capture;
+    SqlitePreferenceStore store(file);
+    EXPECT_TRUE(store.IsOpen());
+    const fs::path aside = file.string() + ".corrupt-1";
+    EXPECT_EQ(capture.Texts(LogLevel::Error),
+              std::vector<std::string>{"Preference store " + Quoted(file) +
+                                       " is damaged or not a database (the file is empty but its "
+                                       "write-ahead log is not); moved it aside to " +
+                                       Quoted(aside) + " and started with empty preferences"});
+    EXPECT_EQ(ReadBytes(aside.string() + "-wal"), log);  // kept for whoever mends it
+    EXPECT_FALSE(store.HasKey("k1"));
+}
+
+// Runs `work` in a child process that the file system treats as an ordinary
+// user (root's permission override does not apply in a new user namespace),
+// and returns what it wrote to its pipe; "skip" when no such child can be made.
+std::string InChildWithoutFilePrivileges(const std::function<std::string()>& work) {
+    int fds[2];
+    if (pipe(fds) != 0) return "skip";
+    const pid_t child = fork();
+    if (child < 0) return "skip";
+    if (child == 0) {
+        close(fds[0]);
+        std::string report = "skip";
+        if (geteuid() != 0 || unshare(CLONE_NEWUSER) == 0) report = work();
+        const ssize_t written = write(fds[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return report;
+}
+
+TEST_F(SqlitePreferenceStoreTest, AStoreInAReadOnlyFolderIsReadAndKeepsChangesForTheSession) {
+    {
+        SqlitePreferenceStore store(file);
+        store.SetInt("volume", 7);
+        store.SetString("lang", "Greek");
+        ASSERT_TRUE(store.Save());
+    }
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    const std::string report = InChildWithoutFilePrivileges([&] {
+        CaptureLogSink log;
+        std::string out;
+        {
+            SqlitePreferenceStore store(file);
+            out += "readOnly=" + std::to_string(store.IsReadOnly());
+            out += " volume=" + std::to_string(store.GetInt("volume"));
+            out += " lang=" + store.GetString("lang");
+            store.SetInt("volume", 9);
+            out += " saved=" + std::to_string(store.Save());
+            store.CommitFrame();
+            out += " after=" + std::to_string(store.GetInt("volume"));
+        }
+        for (const std::string& text : log.Texts())
+            out += "\n" + text;
+        return out;
+    });
+    fs::permissions(folder.Path(), fs::perms::owner_all, fs::perm_options::add);
+    if (report == "skip") GTEST_SKIP() << "no unprivileged child process here";
+    // One line, whatever SQLite names as the reason (the file or its log).
+    const std::string head = "readOnly=1 volume=7 lang=Greek saved=0 after=9\nPreference store " +
+                             Quoted(file) + " can't be written (";
+    const std::string tail =
+        "); its 2 value(s) are read, but changes are kept in memory for this "
+        "session only and will not persist";
+    EXPECT_TRUE(report.starts_with(head) && report.ends_with(tail)) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    SqlitePreferenceStore again(file);
+    EXPECT_EQ(again.GetInt("volume"), 7);
 }
 
 TEST_F(SqlitePreferenceStoreTest, EachDamagedFileGetsItsOwnName) {
