@@ -22,7 +22,7 @@
 #include "platform/navigation/detail/nav_mesh_data.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "tests/navigation/nav_scenes.h"
+#include "scenes/navigation_scenes.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ struct Field {
     NavMesh& mesh = NavMesh::Of(world);
     std::vector<Trip> trips;
     Field() {
-        platform::navscene::PillarField(mesh, PILLAR_ROWS);
+        scenes::PillarField(mesh, PILLAR_ROWS);
         mesh.Build();
         trips = Trips(mesh);
     }

@@ -17,7 +17,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/debug_line_recorder.h"
-#include "tests/turret/full_cycle_scene.h"
+#include "scenes/turret_battle_scene.h"
 #include "turret/less_life_targeting_priority.h"
 #include "turret/ping_pong_movement.h"
 #include "turret/turret_physics.h"
@@ -40,20 +40,20 @@ void BM_Battle(benchmark::State& state) {
     platform::CaptureLogSink quiet;
     World world;
     world.SetSeed(1);
-    scene::MakeCamera(world, {extent / 2.0f, 40.0f, extent / 2.0f});
-    const scene::Assets assets = scene::MakeAssets(world, Mode::game3D, 0.2f);
+    scenes::MakeCamera(world, {extent / 2.0f, 40.0f, extent / 2.0f});
+    const scenes::Assets assets = scenes::MakeAssets(world, Mode::game3D, 0.2f);
     LessLifeTargetingPriority priority;
     for (int i = 0; i < turrets; ++i) {
         const Vector3 at{static_cast<float>(i % side) * 30.0f, 0.0f,
                          static_cast<float>(i / side) * 30.0f};
-        scene::MakeTurret(world, assets, at).targetPriority = &priority;
+        scenes::MakeTurret(world, assets, at).targetPriority = &priority;
     }
     platform::Random& random = world.GetRandom();
     for (int i = 0; i < enemies; ++i) {
         const Vector3 at{random.Range(-20.0f, extent), 0.5f, random.Range(-20.0f, extent)};
         // Back and forth across 12 units in a random direction, so that the
         // crowd stays on the field however long the run.
-        Enemy& e = scene::MakeEnemy(world, Mode::game3D, at, 0.0f, 1e9f);
+        Enemy& e = scenes::MakeEnemy(world, Mode::game3D, at, 0.0f, 1e9f);
         auto& walk = e.GetEntity().AddComponent<PingPongMovement>();
         const float heading = random.Range(0.0f, 6.2831855f);
         walk.axis = {std::sin(heading), 0.0f, std::cos(heading)};
@@ -96,6 +96,11 @@ void BM_Battle(benchmark::State& state) {
     state.counters["queries_per_frame"] = static_cast<double>(timing.queries) / frames;
     state.counters["bullets_in_flight"] = static_cast<double>(bullets) / frames;
     state.counters["us_per_turret"] = 1e6 * frameSeconds / frames / turrets;
+    // The broadphase tree's depth (both of the backend's sets) beside its leaves.
+    const btDbvtBroadphase& tree = physics.Backend().Broadphase();
+    state.counters["tree_leaves"] = tree.m_sets[0].m_leaves + tree.m_sets[1].m_leaves;
+    state.counters["tree_depth"] =
+        std::max(btDbvt::maxdepth(tree.m_sets[0].m_root), btDbvt::maxdepth(tree.m_sets[1].m_root));
 }
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(10)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(100)->Iterations(500)->Unit(benchmark::kMillisecond);
@@ -108,20 +113,20 @@ BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(2000)->Iterations(10)->Unit(benchm
 struct BulletRig {
     platform::CaptureLogSink quiet;
     World world;
-    scene::Assets assets;
+    scenes::Assets assets;
     ExampleBullet3D* bullet = nullptr;
     BulletRig() {
         world.SetSeed(2);
-        scene::MakeCamera(world, {0.0f, 0.0f, 0.0f});
-        assets = scene::MakeAssets(world, Mode::game3D);
+        scenes::MakeCamera(world, {0.0f, 0.0f, 0.0f});
+        assets = scenes::MakeAssets(world, Mode::game3D);
         // A crowd around the bullet's way for the ray's broadphase to sort through.
         platform::Random& random = world.GetRandom();
         for (int i = 0; i < 200; ++i)
-            scene::MakeEnemy(
+            scenes::MakeEnemy(
                 world, Mode::game3D,
                 {random.Range(-40.0f, 40.0f), random.Range(-5.0f, 5.0f), random.Range(5.0f, 80.0f)},
                 0.0f, 1e9f);
-        Enemy& target = scene::MakeEnemy(world, Mode::game3D, {0.0f, 30.0f, 90.0f}, 0.0f, 1e9f);
+        Enemy& target = scenes::MakeEnemy(world, Mode::game3D, {0.0f, 30.0f, 90.0f}, 0.0f, 1e9f);
         world.Step(0.02);
         const auto* prefab = static_cast<const ExampleBullet3D*>(assets.weapon->bullet.TryGet());
         bullet = &world.Copy(*prefab, Vector3{0.0f, 0.0f, 0.0f}, platform::Quaternion::Identity());
@@ -165,7 +170,7 @@ void BM_BulletBareRay(benchmark::State& state) {
     for (auto _ : state) {
         own.SetPosition(rig.moved);
         benchmark::DoNotOptimize(
-            physics.Raycast(own.Position(), own.Forward(), length, scene::SolidLayers()));
+            physics.Raycast(own.Position(), own.Forward(), length, scenes::SolidLayers()));
     }
 }
 BENCHMARK(BM_BulletBareRay);
@@ -203,7 +208,7 @@ void BM_BulletStepPerRay(benchmark::State& state) {
     }
     auto& lines = rig.world.GetService<platform::DebugLineRecorder>();
     const float length = 2.0f * b.Radius();
-    const platform::LayerMask mask = scene::SolidLayers();
+    const platform::LayerMask mask = scenes::SolidLayers();
     constexpr int BLOCK = 256;
     using Clock = std::chrono::steady_clock;
     double stepSeconds = 0.0;

@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
+#include "platform/kits/advert_service.h"
 
 using namespace platform;
 
@@ -45,6 +46,20 @@ void TraceRecorder::SceneLoaded(const Scene& scene) {
     line_ += std::to_string(scene.buildIndex);
     line_ += ",\"name\":";
     JsonWriter::AppendQuoted(line_, scene.name);
+    End();
+}
+
+void TraceRecorder::Advert(const AdvertCall& call) {
+    if (out_ == nullptr) return;
+    Begin("advert");
+    line_ += ",\"advert\":";
+    line_ += std::to_string(call.advert);
+    line_ += ",\"operation\":";
+    JsonWriter::AppendQuoted(line_, call.operation);
+    if (!call.detail.empty()) {
+        line_ += ",\"detail\":";
+        JsonWriter::AppendQuoted(line_, call.detail);
+    }
     End();
 }
 

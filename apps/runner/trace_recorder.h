@@ -10,6 +10,7 @@
 
 namespace platform {
 class World;
+struct AdvertCall;
 struct Scene;
 }  // namespace platform
 
@@ -21,6 +22,7 @@ namespace runner {
 //   {"frame":12,"time":0.2,"event":"log","level":"Info","text":"...","context":"Turret"}
 //   {"frame":12,"time":0.2,"event":"watch","watch":"Turret:Tower.state","value":"Idle"}
 //   {"frame":30,"time":0.5,"event":"watch","watch":"...","missing":"no entity 'Turret'"}
+//   {"frame":61,"time":1.0167,"event":"advert","advert":1,"operation":"displayed"}
 // Nothing in it depends on the wall clock or on the process, so the same
 // project, seed and input give the same bytes.
 class TraceRecorder {
@@ -30,6 +32,8 @@ class TraceRecorder {
 
     void Log(const platform::LogRecord& record);
     void SceneLoaded(const platform::Scene& scene);
+    // A call on the advert network or something it did; "detail" when there is one.
+    void Advert(const platform::AdvertCall& call);
     // `value` is compact JSON; empty when the member can't be read (`why`).
     void Watch(std::string_view watch, std::string_view value, std::string_view why);
 

@@ -11,6 +11,7 @@
 #include "platform/picture/picture_trails.h"
 #include "platform/render/debug_line_recorder.h"
 #include "platform/render/display.h"
+#include "platform/render/effects_recorder.h"
 #include "platform/render/gizmo_recorder.h"
 
 namespace platform {
@@ -103,6 +104,30 @@ EntityCounts AddEntities(PictureCanvas& canvas, World& world, const PictureTrail
     return counts;
 }
 
+// Each post-processing effect as its last recorded switch left it: the
+// runtime draws no pixels, so the legend says which effects are on.
+void AddPostProcessing(const World& world, std::vector<PictureLegendEntry>& legend) {
+    const EffectsRecorder* effects = world.FindService<EffectsRecorder>();
+    if (effects == nullptr) return;
+    std::vector<const EffectEvent*> last;  // one per effect component, first switch order
+    for (const EffectEvent& e : effects->Events()) {
+        if (e.kind != EffectKind::PostProcessingOn && e.kind != EffectKind::PostProcessingOff)
+            continue;
+        const auto same = std::find_if(last.begin(), last.end(), [&](const EffectEvent* known) {
+            return known->objectId == e.objectId;
+        });
+        if (same != last.end())
+            *same = &e;
+        else
+            last.push_back(&e);
+    }
+    for (const EffectEvent* e : last) {
+        const bool on = e->kind == EffectKind::PostProcessingOn;
+        legend.push_back({"post-processing " + e->detail + (on ? " on" : " off"),
+                          on ? style::POST_ON : style::POST_OFF});
+    }
+}
+
 }  // namespace
 
 PictureContent CollectPictureContent(World& world, const PictureOptions& options) {
@@ -147,6 +172,7 @@ PictureContent CollectPictureContent(World& world, const PictureOptions& options
         content.gui = world.GetService<GuiRecorder>().InDrawOrder();
         if (!content.gui.empty()) legend.push_back({"GUI (screen overlay)", style::GUI_LEGEND});
     }
+    AddPostProcessing(world, legend);
 
     content.frame = world.GetTime().FrameCount();
     content.time = world.GetTime().TimeSinceStartExact();

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 

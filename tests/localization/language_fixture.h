@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/packaged_files.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace localization {
 

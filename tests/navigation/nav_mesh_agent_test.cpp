@@ -11,7 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/math/quaternion.h"
 #include "platform/navigation/nav_mesh.h"
-#include "tests/navigation/nav_scenes.h"
+#include "scenes/navigation_scenes.h"
 
 namespace platform {
 namespace {
@@ -22,7 +22,7 @@ constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 class NavMeshAgentTest : public ::testing::Test {
   protected:
-    NavMeshAgentTest() { navscene::Courtyard(mesh); }
+    NavMeshAgentTest() { scenes::Courtyard(mesh); }
 
     NavMeshAgent& MakeAgent(const Vector3& at, float speed = 3.5f) {
         Entity& entity = world.CreateEntity("walker");
@@ -67,7 +67,7 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallToASampledPoint) {
         const Vector3 now = transform.Position();
         walked += Vector3::Distance(last, now);
         last = now;
-        ASSERT_GT(navscene::DistanceToWall(now), 0.4f) << "frame " << frames << " at " << now;
+        ASSERT_GT(scenes::DistanceToWall(now), 0.4f) << "frame " << frames << " at " << now;
         EXPECT_NEAR(now.y, 0.0f, 0.01f);
     }
     ASSERT_FALSE(agent.HasPath());
@@ -249,7 +249,7 @@ std::vector<float> Trace(std::uint64_t seed) {
     World world;
     world.SetSeed(seed);
     NavMesh& mesh = NavMesh::Of(world);
-    navscene::PillarField(mesh, 5);
+    scenes::PillarField(mesh, 5);
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 4; ++i) {
         Entity& e = world.CreateEntity("agent");

@@ -14,7 +14,7 @@
 #include "platform/navigation/nav_mesh_geometry.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
-#include "tests/navigation/nav_scenes.h"
+#include "scenes/navigation_scenes.h"
 
 namespace platform {
 namespace {
@@ -30,7 +30,7 @@ class NavMeshTest : public ::testing::Test {
 };
 
 TEST_F(NavMeshTest, GroundFromCodeIsWalkableAndTheWallIsNot) {
-    navscene::Courtyard(mesh);
+    scenes::Courtyard(mesh);
     ASSERT_GT(mesh.PolygonCount(), 0);
     EXPECT_GT(mesh.TileCount(), 1);  // 50 units at 64 cells of 1/6 is several tiles
 
@@ -70,7 +70,7 @@ TEST_F(NavMeshTest, GroundFromCodeIsWalkableAndTheWallIsNot) {
 }
 
 TEST_F(NavMeshTest, SamplePositionRefusesBadInputWithOneError) {
-    navscene::Courtyard(mesh);
+    scenes::Courtyard(mesh);
     struct Case {
         Vector3 point;
         float maxDistance;
@@ -103,7 +103,7 @@ TEST_F(NavMeshTest, SamplePositionRefusesBadInputWithOneError) {
 }
 
 TEST_F(NavMeshTest, FarPointsAndHugeDistancesStayCheap) {
-    navscene::Courtyard(mesh);
+    scenes::Courtyard(mesh);
     // A search box millions of tiles across: only the mesh's own tiles are
     // looked at, so this answers at once.
     const std::optional<NavMeshHit> edge = mesh.SamplePosition({1e6f, 0.0f, 0.0f}, 1e7f);
@@ -136,7 +136,7 @@ TEST_F(NavMeshTest, NoGeometryGivesAnEmptyMeshThatFindsNothing) {
 }
 
 TEST_F(NavMeshTest, PathGoesAroundTheWall) {
-    navscene::Courtyard(mesh);
+    scenes::Courtyard(mesh);
     NavMeshPath path;
     ASSERT_TRUE(mesh.CalculatePath({-6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
@@ -149,7 +149,7 @@ TEST_F(NavMeshTest, PathGoesAroundTheWall) {
             const Vector3 p =
                 Vector3::Lerp(path.corners[i - 1], path.corners[i], static_cast<float>(s) / 20.0f);
             // An agent radius (0.5), less what contour simplification cuts.
-            EXPECT_GT(navscene::DistanceToWall(p), 0.4f) << p;
+            EXPECT_GT(scenes::DistanceToWall(p), 0.4f) << p;
         }
     }
     // Round the wall's end at z = 6 (+ radius): at least the two diagonals.
@@ -307,8 +307,7 @@ TEST_F(NavMeshTest, BadSourcesAreLoggedAndLeftOutWhileTheRestIsBuilt) {
     Entity& broken = world.CreateEntity("broken");
     broken.AddComponent<NavMeshGeometry>().size = {-1.0f, 0.0f, 1.0f};
     mesh.SetSources({NavMeshSource::Mesh({{0.0f, 0.0f, 0.0f}}, {0, 1, 2}),
-                     NavMeshSource::Box({NaN, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}),
-                     navscene::Ground()});
+                     NavMeshSource::Box({NaN, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}), scenes::Ground()});
     ASSERT_TRUE(mesh.Build());
     EXPECT_TRUE(mesh.SamplePosition({0.0f, 0.0f, 0.0f}, 0.1f).has_value());
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
@@ -324,7 +323,7 @@ TEST_F(NavMeshTest, BadSourcesAreLoggedAndLeftOutWhileTheRestIsBuilt) {
 }
 
 TEST_F(NavMeshTest, SettingsFromContentAndTheirProblems) {
-    navscene::Courtyard(mesh);
+    scenes::Courtyard(mesh);
     const int polygons = mesh.PolygonCount();
     const std::uint64_t version = mesh.BuildVersion();
 
@@ -410,10 +409,10 @@ TEST_F(NavMeshTest, ASceneLoadBuildsFromTheScenesGeometry) {
 }
 
 TEST_F(NavMeshTest, TheSameGeometryGivesTheSameMesh) {
-    navscene::PillarField(mesh, 5);
+    scenes::PillarField(mesh, 5);
     World other;
     NavMesh& twin = NavMesh::Of(other);
-    navscene::PillarField(twin, 5);
+    scenes::PillarField(twin, 5);
     ASSERT_EQ(mesh.PolygonCount(), twin.PolygonCount());
     NavMeshPath a;
     NavMeshPath b;

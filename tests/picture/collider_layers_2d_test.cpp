@@ -9,36 +9,14 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/picture/picture_content.h"
-#include "platform/picture/picture_layers.h"
+#include "tests/picture/collider_layer_fixture.h"
 
 namespace platform {
 namespace {
 
-std::vector<const PictureShape*> Outlines(const PictureContent& content, PictureShapeKind kind,
-                                          const Color& color) {
-    std::vector<const PictureShape*> out;
-    for (const PictureShape& s : content.world.Shapes())
-        if (s.kind == kind && !s.filled && s.color == color) out.push_back(&s);
-    return out;
-}
-
-class ColliderLayer2DTest : public ::testing::Test {
+class ColliderLayer2DTest : public ColliderLayerFixture {
   protected:
-    PictureContent Collect() {
-        PictureOptions options;
-        options.plane = PicturePlane::PlaneXY;
-        options.drawEntities = false;
-        return CollectPictureContent(world, options);
-    }
-    Color Of(const std::string& layer) {
-        for (const PictureLayer& l : world.GetService<PictureLayers>().Layers())
-            if (l.name == layer) return l.legendColor;
-        ADD_FAILURE() << "no layer " << layer;
-        return {};
-    }
-
-    CaptureLogSink log;
-    World world;
+    PictureContent Collect() { return ColliderLayerFixture::Collect(PicturePlane::PlaneXY); }
 };
 
 TEST_F(ColliderLayer2DTest, CirclesAndBoxesInTheXYPlane) {

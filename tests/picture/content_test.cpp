@@ -16,7 +16,9 @@
 #include "platform/picture/picture_content.h"
 #include "platform/picture/picture_layers.h"
 #include "platform/picture/picture_view.h"
+#include "platform/render/effects_recorder.h"
 #include "platform/render/gizmos.h"
+#include "tests/picture/collider_layer_fixture.h"
 
 namespace platform {
 namespace {
@@ -32,13 +34,6 @@ std::vector<const PictureShape*> OfKind(const PictureCanvas& canvas, PictureShap
     std::vector<const PictureShape*> out;
     for (const PictureShape& s : canvas.Shapes())
         if (s.kind == kind) out.push_back(&s);
-    return out;
-}
-
-std::vector<std::string> LegendTexts(const PictureContent& content) {
-    std::vector<std::string> out;
-    for (const PictureLegendEntry& e : content.legend)
-        out.push_back(e.text);
     return out;
 }
 
@@ -290,6 +285,30 @@ TEST(PictureText, InvalidUtf8AndControlsAreReplaced) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(detail::SanitizedText(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The runtime draws no post-processing: the legend tells each effect's state
+// from its last recorded switch.
+TEST(PictureLegendTest, PostProcessingEffectsShowTheirLastSwitch) {
+    World world;
+    Entity& camera = world.CreateEntity("camera");
+    Entity& other = world.CreateEntity("other");
+    EffectsRecorder& effects = world.GetService<EffectsRecorder>();
+    effects.Record(EffectKind::PostProcessingOn, &camera, "Bloom", 1);
+    effects.Record(EffectKind::PostProcessingOn, &other, "Vignette", 1);
+    effects.Record(EffectKind::PostProcessingOff, &camera, "Bloom", 0);
+    PictureOptions options;
+    options.drawEntities = false;
+    const PictureContent content = CollectPictureContent(world, options);
+    ASSERT_EQ(content.legend.size(), 2u);
+    EXPECT_EQ(content.legend[0].text, "post-processing Bloom off");
+    EXPECT_EQ(content.legend[1].text, "post-processing Vignette on");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "apps/runner/runtime_services.h"
 #include "platform/core/assets.h"
 #include "platform/storage/packaged_files.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {

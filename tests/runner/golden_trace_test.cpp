@@ -19,7 +19,8 @@
 
 #include "apps/runner/runner.h"
 #include "apps/runner/runtime_services.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/files.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -49,17 +50,6 @@ const GoldenRun RUNS[] = {
     {"battle_3d", BattleWatches({"Scout", "Enemy", "Enemy Normal", "Enemy Hard"})},
     {"battle_2d", BattleWatches({"Scout", "Enemy 2D Easy", "Enemy 2D Normal", "Enemy 2D Hard"})},
 };
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 // The counter lines of the runner's summary ("    shots fired: 112").
 std::string Counters(const std::string& summary) {

@@ -11,22 +11,11 @@
 
 #include "apps/runner/runner.h"
 #include "platform/content/project.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/files.h"
+#include "tests/common/temp_folder.h"
 
 namespace runner {
 namespace {
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 struct FillCase {
     const char* name;
@@ -109,9 +98,11 @@ TEST(LayoutKeysTest, MalformedSceneTextIsRefusedUnchanged) {
 class LayoutCommandsTest : public testing::Test {
   protected:
     LayoutCommandsTest() {
-        Put(folder / "project.json",
+        platform::WriteAll(
+            folder / "project.json",
             R"({"productName": "Pad", "scenes": ["scenes/a.json", "scenes/b.json"]})");
-        Put(folder / "scenes/a.json",
+        platform::WriteAll(
+            folder / "scenes/a.json",
             "{\"entities\": [\n"
             "  {\"name\": \"Fire\", \"components\": [\n"
             "    {\"type\": \"qx_ModifiableLayout\", \"fields\": {\"layoutKey\": \"\"}}]},\n"
@@ -120,7 +111,7 @@ class LayoutCommandsTest : public testing::Test {
             "  {\"name\": \"Jump 2\", \"components\": [\n"
             "    {\"type\": \"qx_ModifiableLayout\", \"fields\": {\"layoutKey\": \"jump\"}}]}\n"
             "]}\n");
-        Put(folder / "scenes/b.json", R"({"entities": []})");
+        platform::WriteAll(folder / "scenes/b.json", R"({"entities": []})");
     }
 
     int Main(const std::vector<std::string>& args) {
@@ -152,10 +143,10 @@ TEST_F(LayoutCommandsTest, KeysFillsTheSceneFileOnceAndCheckWarnsAboutWhatIsLeft
               std::string::npos)
         << warnings[1];
 
-    const std::string before = Slurp(folder / "scenes/a.json");
+    const std::string before = platform::ReadAll(folder / "scenes/a.json");
     ASSERT_EQ(Main({"layout", "keys", Project()}), EXIT_OK) << err.str();
     EXPECT_EQ(out.str(), "scenes/a.json: 1 layout key filled\n");
-    const std::string after = Slurp(folder / "scenes/a.json");
+    const std::string after = platform::ReadAll(folder / "scenes/a.json");
     // The "" of the empty key became "<36 characters>"; nothing else changed.
     const std::size_t quote = before.find("\"\"") + 1;
     ASSERT_EQ(after.size(), before.size() + 36);
@@ -164,7 +155,7 @@ TEST_F(LayoutCommandsTest, KeysFillsTheSceneFileOnceAndCheckWarnsAboutWhatIsLeft
 
     ASSERT_EQ(Main({"layout", "keys", Project()}), EXIT_OK);
     EXPECT_EQ(out.str(), "Every layout key is set.\n");
-    EXPECT_EQ(Slurp(folder / "scenes/a.json"), after);
+    EXPECT_EQ(platform::ReadAll(folder / "scenes/a.json"), after);
     warnings = LayoutKeyWarnings(*project);
     ASSERT_EQ(warnings.size(), 1u);  // the duplicate is the author's to resolve
 }
@@ -176,13 +167,14 @@ constexpr std::string_view PRESET =
     R"("Rotation":{"x":0,"y":0,"z":0},"Scale":{"x":1,"y":1,"z":1},"Opacity":0.75}}]})";
 
 TEST_F(LayoutCommandsTest, ExportGivesBackWhatImportStored) {
-    Put(folder / "preset.json", "{\n  \"Layouts\": [{\"Key\": \"fire\", \"Data\": {\n" +
-                                    std::string("\"AnchorPosition\": {\"x\": -140.5, \"y\": "
-                                                "96.25}, \"SizeDelta\": {\"x\": 187.5, \"y\": "
-                                                "187.5}, \"AnchorMin\": {\"x\": 0.5, \"y\": "
-                                                "0.5}, \"AnchorMax\": {\"x\": 0.5, \"y\": 0.5}, "
-                                                "\"Pivot\": {\"x\": 0.5, \"y\": 0.5}, "
-                                                "\"Opacity\": 0.75}}]\n}\n"));
+    platform::WriteAll(folder / "preset.json",
+                       "{\n  \"Layouts\": [{\"Key\": \"fire\", \"Data\": {\n" +
+                           std::string("\"AnchorPosition\": {\"x\": -140.5, \"y\": "
+                                       "96.25}, \"SizeDelta\": {\"x\": 187.5, \"y\": "
+                                       "187.5}, \"AnchorMin\": {\"x\": 0.5, \"y\": "
+                                       "0.5}, \"AnchorMax\": {\"x\": 0.5, \"y\": 0.5}, "
+                                       "\"Pivot\": {\"x\": 0.5, \"y\": 0.5}, "
+                                       "\"Opacity\": 0.75}}]\n}\n"));
     ASSERT_EQ(Main({"layout", "import", Project(), "default", (folder / "preset.json").string(),
                     "--prefs", Prefs()}),
               EXIT_OK)
@@ -194,7 +186,7 @@ TEST_F(LayoutCommandsTest, ExportGivesBackWhatImportStored) {
                     "--prefs", Prefs()}),
               EXIT_OK)
         << err.str();
-    EXPECT_EQ(Slurp(folder / "out.json"), PRESET);
+    EXPECT_EQ(platform::ReadAll(folder / "out.json"), PRESET);
 
     ASSERT_EQ(Main({"layout", "import", Project(), "second", (folder / "out.json").string(),
                     "--prefs", Prefs()}),
@@ -202,7 +194,7 @@ TEST_F(LayoutCommandsTest, ExportGivesBackWhatImportStored) {
     ASSERT_EQ(Main({"layout", "export", Project(), "second", (folder / "out2.json").string(),
                     "--prefs", Prefs()}),
               EXIT_OK);
-    EXPECT_EQ(Slurp(folder / "out2.json"), PRESET);
+    EXPECT_EQ(platform::ReadAll(folder / "out2.json"), PRESET);
 
     EXPECT_EQ(Main({"layout", "export", Project(), "portrait", (folder / "none.json").string(),
                     "--prefs", Prefs()}),
@@ -225,11 +217,11 @@ void PrintTo(const RefusedCase& c, std::ostream* os) {
 class RefusedImport : public LayoutCommandsTest, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedImport, LeavesTheStoredLayoutUnchanged) {
-    Put(folder / "good.json", std::string(PRESET));
+    platform::WriteAll(folder / "good.json", std::string(PRESET));
     ASSERT_EQ(Main({"layout", "import", Project(), "default", (folder / "good.json").string(),
                     "--prefs", Prefs()}),
               EXIT_OK);
-    Put(folder / "bad.json", GetParam().text);
+    platform::WriteAll(folder / "bad.json", GetParam().text);
     EXPECT_EQ(Main({"layout", "import", Project(), "default", (folder / "bad.json").string(),
                     "--prefs", Prefs()}),
               EXIT_CONTENT_ERRORS);
@@ -239,7 +231,7 @@ TEST_P(RefusedImport, LeavesTheStoredLayoutUnchanged) {
     ASSERT_EQ(Main({"layout", "export", Project(), "default", (folder / "out.json").string(),
                     "--prefs", Prefs()}),
               EXIT_OK);
-    EXPECT_EQ(Slurp(folder / "out.json"), PRESET);
+    EXPECT_EQ(platform::ReadAll(folder / "out.json"), PRESET);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,7 +9,7 @@
 
 #include "apps/runner/runner.h"
 #include "apps/runner/runtime_services.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {

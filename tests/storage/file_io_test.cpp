@@ -8,22 +8,12 @@
 #include <string>
 
 #include "platform/core/application.h"
-#include "tests/storage/file_size_limit.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/file_size_limit.h"
+#include "tests/common/files.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::size_t EntriesIn(const std::filesystem::path& folder) {
     std::size_t n = 0;
@@ -43,7 +33,7 @@ TEST(FileIo, ReadsAndWritesBytesExactly) {
 
     // Replacing a longer file with a shorter one leaves nothing of the old one.
     ASSERT_TRUE(file_io::WriteAtomically(path, "{}"));
-    EXPECT_EQ(Slurp(path), "{}");
+    EXPECT_EQ(ReadAll(path), "{}");
     ASSERT_TRUE(file_io::WriteAtomically(path, ""));
     EXPECT_EQ(file_io::ReadAll(path).Bytes(), "");
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);  // no temporary file left behind
@@ -66,7 +56,7 @@ TEST(FileIo, AFailedWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
     TempFolder folder;
     const auto path = folder / "language_data.json";
     const std::string old = "{\"English\":{\"hello\":\"Hello\"}}";
-    Put(path, old);
+    WriteAll(path, old);
 
     {
         // Writes past 16 bytes fail, as on a full disk: the new content can't
@@ -77,7 +67,7 @@ TEST(FileIo, AFailedWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
         EXPECT_FALSE(result);
         EXPECT_EQ(result.Error(), "'" + path.string() + "': File too large");
     }
-    EXPECT_EQ(Slurp(path), old);
+    EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 
     // A folder that does not exist, and a folder in the file's place.
@@ -91,7 +81,7 @@ TEST(FileIo, AFailedWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
 TEST(FileIo, ReplacingAFileKeepsItsPermissions) {
     TempFolder folder;
     const auto path = folder / "f.txt";
-    Put(path, "a");
+    WriteAll(path, "a");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::owner_write |
                                            std::filesystem::perms::group_read);
@@ -108,7 +98,7 @@ TEST(WritableFiles, LiveInTheWritableDataFolderWhichIsMadeOnFirstWrite) {
     EXPECT_FALSE(WritableFiles::Read("a.json"));
     ASSERT_TRUE(WritableFiles::Write("a.json", "{\"k\":1}"));
     EXPECT_EQ(WritableFiles::Read("a.json").Bytes(), "{\"k\":1}");
-    EXPECT_EQ(Slurp(folder / "save" / "deep" / "a.json"), "{\"k\":1}");
+    EXPECT_EQ(ReadAll(folder / "save" / "deep" / "a.json"), "{\"k\":1}");
     ASSERT_TRUE(WritableFiles::Write("lang/b.json", "b"));
     EXPECT_EQ(WritableFiles::Read("lang/b.json").Bytes(), "b");
 
@@ -136,7 +126,7 @@ namespace {
 TEST(FileIo, ReadsAreBoundedByTheLimit) {
     TempFolder folder;
     const std::string path = (folder / "big.json").string();
-    Put(path, std::string(1000, 'x'));
+    WriteAll(path, std::string(1000, 'x'));
     struct Case {
         std::uint64_t limit;
         bool ok;

@@ -7,8 +7,8 @@
 
 #include "platform/core/application.h"
 #include "platform/storage/read_limits.h"
-#include "tests/storage/temp_folder.h"
-#include "tests/storage/zip_builder.h"
+#include "tests/common/temp_folder.h"
+#include "tests/common/zip_builder.h"
 
 namespace platform {
 namespace {

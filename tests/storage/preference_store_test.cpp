@@ -11,7 +11,7 @@
 
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/sqlite_preference_store.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace platform {
 namespace {

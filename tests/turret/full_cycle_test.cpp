@@ -11,7 +11,7 @@
 #include "platform/core/counters.h"
 #include "platform/core/log.h"
 #include "platform/render/effects_recorder.h"
-#include "tests/turret/full_cycle_scene.h"
+#include "scenes/turret_battle_scene.h"
 
 namespace turret::testing {
 namespace {
@@ -53,12 +53,12 @@ class FullCycleTest : public ::testing::TestWithParam<Mode> {
 TEST_P(FullCycleTest, DetectDeployAimFireRecoilKillAndFoldUp) {
     const Mode mode = GetParam();
     const bool flat = mode == Mode::game2D;
-    scene::MakeCamera(world, flat ? Vector3{0.0f, 0.0f, -20.0f} : Vector3{0.0f, 10.0f, -20.0f});
-    const scene::Assets assets = scene::MakeAssets(world, mode);
-    SuperTurret& t = scene::MakeTurret(world, assets, Vector3::Zero());
+    scenes::MakeCamera(world, flat ? Vector3{0.0f, 0.0f, -20.0f} : Vector3{0.0f, 10.0f, -20.0f});
+    const scenes::Assets assets = scenes::MakeAssets(world, mode);
+    SuperTurret& t = scenes::MakeTurret(world, assets, Vector3::Zero());
     // Walks along +x past the turret, 6 units ahead of it (up in 2D, forward in 3D).
     const Vector3 start = flat ? Vector3{-14.0f, 6.0f, 0.0f} : Vector3{-14.0f, 0.0f, 6.0f};
-    Enemy& enemy = scene::MakeEnemy(world, mode, start, 2.0f, 5.0f);
+    Enemy& enemy = scenes::MakeEnemy(world, mode, start, 2.0f, 5.0f);
     const platform::ObjectId enemyId = enemy.GetEntity().Id();
     platform::Counters::Reset();
 
@@ -100,11 +100,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, FullCycleTest, ::testing::Values(Mode::game3D, M
 TEST(FullCycleDeterminism, TheSameSceneRunsTheSameWay) {
     const auto run = [] {
         platform::World w;
-        scene::MakeCamera(w, {0.0f, 10.0f, -20.0f});
-        const scene::Assets assets = scene::MakeAssets(w, Mode::game3D);
-        SuperTurret& t = scene::MakeTurret(w, assets, Vector3::Zero());
-        scene::MakeEnemy(w, Mode::game3D, {-14.0f, 0.0f, 6.0f}, 2.0f, 5.0f);
-        scene::MakeEnemy(w, Mode::game3D, {-18.0f, 0.0f, 4.0f}, 2.0f, 5.0f);
+        scenes::MakeCamera(w, {0.0f, 10.0f, -20.0f});
+        const scenes::Assets assets = scenes::MakeAssets(w, Mode::game3D);
+        SuperTurret& t = scenes::MakeTurret(w, assets, Vector3::Zero());
+        scenes::MakeEnemy(w, Mode::game3D, {-14.0f, 0.0f, 6.0f}, 2.0f, 5.0f);
+        scenes::MakeEnemy(w, Mode::game3D, {-18.0f, 0.0f, 4.0f}, 2.0f, 5.0f);
         std::vector<float> yaws;
         for (int i = 0; i < 400; ++i) {
             w.Step(0.02);

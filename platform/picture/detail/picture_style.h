@@ -22,6 +22,9 @@ inline constexpr Color NAME{0.82f, 0.86f, 0.92f, 1.0f};
 inline constexpr Color GIZMO_LEGEND{0.85f, 0.85f, 0.85f, 1.0f};
 inline constexpr Color DEBUG_LEGEND{0.55f, 0.95f, 0.55f, 1.0f};
 inline constexpr Color GUI_LEGEND{1.0f, 1.0f, 1.0f, 1.0f};
+// Post-processing effects in the legend: on, off.
+inline constexpr Color POST_ON{1.0f, 0.85f, 0.35f, 1.0f};
+inline constexpr Color POST_OFF{0.55f, 0.55f, 0.55f, 1.0f};
 inline constexpr Color COLLIDER{0.55f, 0.85f, 0.45f, 1.0f};
 inline constexpr Color TRIGGER{0.85f, 0.5f, 1.0f, 1.0f};
 // Collider shapes are filled faintly under their outline.

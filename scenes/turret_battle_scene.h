@@ -1,9 +1,9 @@
 #pragma once
 // The example turret with all its real parts, for the full-cycle tests and the
-// battle benchmark: a SuperTurret whose base and cannon turn through their
-// controllers, a deploy animation on the animation state machine, recoiling
-// barrels, and ExampleWeapons whose bullets hurt Enemies. 3D always; 2D when
-// the build has the 2D physics runtime.
+// battle benchmark (built here once for both): a SuperTurret whose base and cannon turn through
+// their controllers, a deploy animation on the animation state machine, recoiling barrels, and
+// ExampleWeapons whose bullets hurt Enemies. 3D always; 2D when the build has the 2D physics
+// runtime.
 
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@
 #include "turret/kinetra_animation_controller.h"
 #include "turret/super_turret.h"
 
-namespace turret::scene {
+namespace scenes {
 
 inline constexpr int IGNORE_RAYCAST = 2;
 
@@ -55,7 +55,7 @@ inline std::unique_ptr<platform::AnimatorController> DeployController() {
 struct Assets {
     turret::Mode mode = turret::Mode::game3D;
     std::unique_ptr<platform::AnimatorController> deploy;
-    ExampleWeapon* weapon = nullptr;
+    turret::ExampleWeapon* weapon = nullptr;
 };
 
 inline Assets MakeAssets(platform::World& world, turret::Mode mode, float shotFrequency = 0.1f) {
@@ -64,22 +64,22 @@ inline Assets MakeAssets(platform::World& world, turret::Mode mode, float shotFr
     a.deploy = DeployController();
     platform::Entity& bullet = world.CreateTemplate("Bullet");
     bullet.SetLayer(IGNORE_RAYCAST);
-    AbstractExampleBullet* b = nullptr;
+    turret::AbstractExampleBullet* b = nullptr;
     if (mode == turret::Mode::game2D) {
         bullet.AddComponent<platform::CircleCollider2D>().SetRadius(0.1f);
         bullet.AddComponent<platform::RigidBody2D>().SetBodyType(
             platform::RigidbodyType2D::Kinematic);
-        b = &bullet.AddComponent<ExampleBullet2D>();
+        b = &bullet.AddComponent<turret::ExampleBullet2D>();
     } else {
         bullet.AddComponent<platform::SphereCollider>().radius = 0.1f;
-        b = &bullet.AddComponent<ExampleBullet3D>();
+        b = &bullet.AddComponent<turret::ExampleBullet3D>();
     }
     if (b != nullptr) b->layerMask = SolidLayers();
     platform::Entity& particles = world.CreateTemplate("MuzzleFlash");
     auto& flash = particles.AddComponent<platform::ParticleSystem>();
     flash.playOnAwake = false;
     platform::Entity& gun = world.CreateTemplate("Gun");
-    a.weapon = &gun.AddComponent<ExampleWeapon>();
+    a.weapon = &gun.AddComponent<turret::ExampleWeapon>();
     a.weapon->shotFrequency = shotFrequency;
     a.weapon->shotSpeed = 30.0f;
     a.weapon->bullet = b;
@@ -90,8 +90,9 @@ inline Assets MakeAssets(platform::World& world, turret::Mode mode, float shotFr
 // A turret at `position`: the root with the turret and its animation, the
 // base, one cannon with its muzzle and recoiling barrel. Hooks are deferred so
 // that the turret's set-up sees its parts, as a loaded scene does.
-inline SuperTurret& MakeTurret(platform::World& world, const Assets& a,
-                               const platform::Vector3& position, float attackRadius = 10.0f) {
+inline turret::SuperTurret& MakeTurret(platform::World& world, const Assets& a,
+                                       const platform::Vector3& position,
+                                       float attackRadius = 10.0f) {
     const bool flat = a.mode == turret::Mode::game2D;
     world.BeginDeferHooks();
     platform::Entity& root = world.CreateEntity("Turret");
@@ -108,17 +109,17 @@ inline SuperTurret& MakeTurret(platform::World& world, const Assets& a,
     muzzle.GetTransform().SetLocalPosition(flat ? platform::Vector3{0.0f, 1.0f, 0.0f}
                                                 : platform::Vector3{0.0f, 0.0f, 1.0f});
 
-    auto& t = root.AddComponent<SuperTurret>();
+    auto& t = root.AddComponent<turret::SuperTurret>();
     t.mode = a.mode;
     t.targetTags = {"Enemy"};
     t.attackAreaRadius = attackRadius;
     t.bodyTargetingVelocity = 20.0f;
     t.cannonTargetingVelocity = 20.0f;
-    t.visibilityLevel = VisibilityPrecissionLevel::Simple;
+    t.visibilityLevel = turret::VisibilityPrecissionLevel::Simple;
     t.layerMask = SolidLayers();
-    t.bodyController = base.AddComponent<BodyController>();
-    CannonInfo info;
-    info.cannonController = cannon.AddComponent<CannonController>();
+    t.bodyController = base.AddComponent<turret::BodyController>();
+    turret::CannonInfo info;
+    info.cannonController = cannon.AddComponent<turret::CannonController>();
     info.weaponPrefab = a.weapon;
     info.shootPoint = muzzle.GetTransform();
     info.recoil = true;
@@ -130,7 +131,7 @@ inline SuperTurret& MakeTurret(platform::World& world, const Assets& a,
 
     auto& animator = root.AddComponent<platform::Animator>();
     animator.controller = a.deploy.get();
-    auto& k = root.AddComponent<KinetraAnimationController>();
+    auto& k = root.AddComponent<turret::KinetraAnimationController>();
     k.idleStateName = "Idle";
     k.deployedStateName = "Deployed";
     k.deployTriggerName = "deploy";
@@ -144,8 +145,8 @@ inline SuperTurret& MakeTurret(platform::World& world, const Assets& a,
 }
 
 // A walking enemy with a collider of radius 0.5 and `life`.
-inline Enemy& MakeEnemy(platform::World& world, turret::Mode mode, const platform::Vector3& at,
-                        float velocity, float life = 5.0f) {
+inline turret::Enemy& MakeEnemy(platform::World& world, turret::Mode mode,
+                                const platform::Vector3& at, float velocity, float life = 5.0f) {
     platform::Entity& e = world.CreateEntity("Enemy");
     e.SetTag("Enemy");
     e.GetTransform().SetPosition(at);
@@ -154,7 +155,7 @@ inline Enemy& MakeEnemy(platform::World& world, turret::Mode mode, const platfor
     } else {
         e.AddComponent<platform::SphereCollider>().radius = 0.5f;
     }
-    Enemy& enemy = e.AddComponent<Enemy>();
+    turret::Enemy& enemy = e.AddComponent<turret::Enemy>();
     enemy.life = life;
     enemy.baseVelocity = velocity;
     enemy.showDebugInfo = false;
@@ -168,4 +169,4 @@ inline platform::Camera& MakeCamera(platform::World& world, const platform::Vect
     return c.AddComponent<platform::Camera>();
 }
 
-}  // namespace turret::scene
+}  // namespace scenes
