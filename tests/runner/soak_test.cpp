@@ -21,7 +21,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/input_timeline.h"
 #include "platform/storage/memory_preference_store.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/common/temp_folder.h"
 #include "turret/abstract_enemy.h"
 
 namespace platform {
