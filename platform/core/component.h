@@ -102,8 +102,10 @@ class Component : public Object {
     virtual void OnDrawGizmosSelected() {}
     // A designer changed a value in a tool; also run after content set the fields.
     virtual void OnValueChanged() {}
-    // The UI layout asks the component to rebuild its geometry.
-    virtual void OnRebuildGeometry() {}
+    // The entity's UI rectangle changed its dimensions (its own fields or its
+    // parent's size); once per change, after every rectangle of the change is
+    // up to date, the changed rectangle's entity first, then its descendants.
+    virtual void OnDimensionsChanged() {}
 
     template <class T>
     static constexpr std::uint8_t HooksOf();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -11,16 +12,68 @@
 
 namespace platform {
 
-// A listener given as data: a target object and the name of an operation that
-// the target's type describes. Content sets these; code subscribes as to any Event.
+// What a content listener passes to its operation: the event's own value
+// (the default; nothing for an event without one), or a fixed value written
+// in content: an int, a float, a bool or a string. The kind also chooses
+// between operations of one name that take different argument types.
+struct ListenerArgument {
+    enum class Kind : std::uint8_t { Event, Int, Float, Bool, String };
+    Kind kind = Kind::Event;
+    int intValue = 0;
+    float floatValue = 0.0f;
+    bool boolValue = false;
+    std::string stringValue;
+
+    static ListenerArgument Of(int value) {
+        ListenerArgument a;
+        a.kind = Kind::Int;
+        a.intValue = value;
+        return a;
+    }
+    static ListenerArgument Of(float value) {
+        ListenerArgument a;
+        a.kind = Kind::Float;
+        a.floatValue = value;
+        return a;
+    }
+    static ListenerArgument Of(bool value) {
+        ListenerArgument a;
+        a.kind = Kind::Bool;
+        a.boolValue = value;
+        return a;
+    }
+    static ListenerArgument Of(std::string value) {
+        ListenerArgument a;
+        a.kind = Kind::String;
+        a.stringValue = std::move(value);
+        return a;
+    }
+    static ListenerArgument Of(const char* value) { return Of(std::string(value)); }
+
+    bool Fixed() const { return kind != Kind::Event; }
+    // The codec of a fixed value's type and the value itself; null for Event.
+    const FieldCodec* Codec() const;
+    const void* Value() const;
+};
+
+// A listener given as data: a target object, the name of an operation that
+// the target's type describes, and what it passes. Content sets these; code
+// subscribes as to any Event.
 struct PersistentCall {
     Ref<Object> target;
     std::string operation;
+    ListenerArgument argument;
 };
 
 namespace detail {
 // Calls one persistent call with the event's first argument when the operation
 // takes one. Errors are logged with the target as context; nothing is thrown.
+// The operation a listener calls: the one taking its fixed value's type, or
+// else the one taking the event's argument type, or else the one without an
+// argument. Null when the target's type has none of them.
+const OperationInfo* ResolveListener(const TypeInfo& type, const std::string& operation,
+                                     const ListenerArgument& argument,
+                                     const FieldCodec* eventArgument);
 void InvokePersistentCall(const PersistentCall& call, const FieldCodec* argumentType,
                           const void* argument);
 bool ReadPersistentCalls(std::vector<PersistentCall>& calls, const JsonNode& v,
@@ -35,13 +88,15 @@ void CopyPersistentCalls(std::vector<PersistentCall>& dst, const std::vector<Per
 // their order) and from code (subscriptions, as on Event). A designer field of
 // this type is written in content as
 //   [{"target": <reference>, "operation": "Name"}, ...]
+// and a listener with a fixed argument adds one of "int", "float", "bool" or
+// "string": {"target": ..., "operation": "Move", "int": -2}.
 template <class... Args>
 class ContentEvent {
   public:
     std::vector<PersistentCall>& PersistentCalls() { return calls_; }
     const std::vector<PersistentCall>& PersistentCalls() const { return calls_; }
-    void AddPersistentCall(Object& target, std::string operation) {
-        calls_.push_back({Ref<Object>(target), std::move(operation)});
+    void AddPersistentCall(Object& target, std::string operation, ListenerArgument argument = {}) {
+        calls_.push_back({Ref<Object>(target), std::move(operation), std::move(argument)});
     }
 
     Event<Args...>& Runtime() { return runtime_; }

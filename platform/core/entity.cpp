@@ -12,12 +12,16 @@ constexpr std::string_view BAD_LAYER =
     "A layer must be between 0 and 31; the layer is left unchanged.";
 }
 
-Entity::Entity(World& world, std::string name, SceneId scene) : world_(&world), scene_(scene) {
+Entity::Entity(World& world, std::string name, SceneId scene)
+    : Entity(world, std::move(name), scene, std::make_unique<Transform>(),
+             detail::TypeKeyOf<Transform>(), TypeInfoFor<Transform>()) {}
+
+Entity::Entity(World& world, std::string name, SceneId scene, std::unique_ptr<Transform> transform,
+               const void* transformTypeKey, const TypeInfo* transformType)
+    : world_(&world), scene_(scene) {
     Object::SetName(std::move(name));
-    auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
-    AttachComponent(std::move(transform), detail::TypeKeyOf<Transform>(), 0,
-                    TypeInfoFor<Transform>());
+    AttachComponent(std::move(transform), transformTypeKey, 0, transformType);
 }
 
 Entity::~Entity() = default;

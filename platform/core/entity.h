@@ -57,6 +57,10 @@ class BaseCast {
 class Entity final : public Object {
   public:
     Entity(World& world, std::string name, SceneId scene);
+    // An entity whose transform is of a derived kind (a UI rectangle): `transform`
+    // is attached as its first component under the given type key and description.
+    Entity(World& world, std::string name, SceneId scene, std::unique_ptr<Transform> transform,
+           const void* transformTypeKey, const TypeInfo* transformType);
     ~Entity() override;
 
     std::string_view TypeName() const override { return "Entity"; }

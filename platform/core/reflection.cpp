@@ -105,6 +105,13 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) con
     return nullptr;
 }
 
+const OperationInfo* TypeInfo::FindOperation(std::string_view operationName,
+                                             const FieldCodec* argument) const {
+    for (const OperationInfo& op : operations)
+        if (op.name == operationName && op.argument == argument) return &op;
+    return nullptr;
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     const auto& registry = Registry();
     const auto it = registry.find(name);

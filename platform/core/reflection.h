@@ -459,7 +459,7 @@ class TypeBuilder {
         op.invoke = [operation](Object& target, const void*) {
             if (auto* owner = dynamic_cast<Owner*>(&target)) (owner->*operation)();
         };
-        Replace(info_.operations, std::move(op));
+        ReplaceOperation(std::move(op));
         return *this;
     }
     template <class Owner, class A>
@@ -473,7 +473,7 @@ class TypeBuilder {
             if (owner != nullptr && argument != nullptr)
                 (owner->*operation)(*static_cast<const Value*>(argument));
         };
-        Replace(info_.operations, std::move(op));
+        ReplaceOperation(std::move(op));
         return *this;
     }
 
@@ -512,6 +512,18 @@ class TypeBuilder {
             }
         }
         return items.emplace_back(std::move(item));
+    }
+
+    // Operations of one name may take different argument types (overloads);
+    // a derived type describing the same name and argument replaces it.
+    void ReplaceOperation(OperationInfo op) {
+        for (OperationInfo& existing : info_.operations) {
+            if (existing.name == op.name && existing.argument == op.argument) {
+                existing = std::move(op);
+                return;
+            }
+        }
+        info_.operations.push_back(std::move(op));
     }
 
     TypeInfo& info_;

@@ -160,6 +160,7 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
 
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
+    ++hierarchyChangeCount_;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -198,8 +199,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             Vector3(SafeDivide(scale.x, parentScale.x), SafeDivide(scale.y, parentScale.y),
                     SafeDivide(scale.z, parentScale.z));
     }
+    ++hierarchyChangeCount_;
     MarkChanged();
     GetWorld().RefreshActivity(GetEntity());
+    OnParentChanged();
 }
 
 Transform& Transform::Root() {
@@ -228,6 +231,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+    ++hierarchyChangeCount_;
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -103,6 +103,26 @@ class Transform : public Component {
     // Systems that want the moved transforms themselves, rather than a count,
     // watch them: see transform_watch.h.
 
+    // Grows with every change of any parent or sibling order, so that a reader
+    // (the UI's pointer hit order) can tell in one comparison that no
+    // hierarchy changed since it last looked.
+    static std::uint64_t HierarchyChangeCount() { return hierarchyChangeCount_; }
+
+    // ---- kinds ----
+    // A transform of a derived kind (the UI rectangle, platform/ui/ui_rect.h)
+    // is made with its entity (World::CreateEntity<Kind>) and copied with it.
+    bool IsRect() const { return isRect_; }
+
+  protected:
+    // Derived kinds: the parent changed (the local values are already those
+    // that SetParent leaves).
+    virtual void OnParentChanged() {}
+    // Derived kinds: copies the kind's own values from a transform of the
+    // same kind (template copies); the parent is already set.
+    virtual void CopyKindFrom(const Transform& /*source*/) {}
+
+    bool isRect_ = false;
+
   private:
     friend class World;
     friend class Entity;
@@ -121,6 +141,7 @@ class Transform : public Component {
     std::vector<TransformWatch*> watches_;  // queued on every change of this or an ancestor
     bool hasChanged_ = true;
     inline static std::uint64_t changeCount_ = 0;
+    inline static std::uint64_t hierarchyChangeCount_ = 0;
 };
 
 }  // namespace platform

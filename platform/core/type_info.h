@@ -141,7 +141,12 @@ struct TypeInfo {
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const PropertyInfo* FindProperty(std::string_view propertyName) const;
+    // The first operation of that name (a type may offer one name with
+    // different argument types), or the one whose argument is of the given
+    // type (null: the one without an argument).
     const OperationInfo* FindOperation(std::string_view operationName) const;
+    const OperationInfo* FindOperation(std::string_view operationName,
+                                       const FieldCodec* argument) const;
 };
 
 // Every described type by class name. Types register themselves the first time

@@ -332,9 +332,19 @@ Entity& World::Copy(const Entity& original, const Vector3& position, const Quate
     return InstantiateImpl(original, &position, &rotation, parent);
 }
 
+std::unique_ptr<Entity> World::NewEntity(std::string name, SceneId scene, const Transform& kindOf) {
+    const TypeInfo* kind = kindOf.type_;
+    if (kindOf.typeKey_ == detail::TypeKeyOf<Transform>() || kind == nullptr || !kind->create)
+        return std::make_unique<Entity>(*this, std::move(name), scene);
+    std::unique_ptr<Component> made = kind->create();
+    std::unique_ptr<Transform> transform(static_cast<Transform*>(made.release()));
+    return std::make_unique<Entity>(*this, std::move(name), scene, std::move(transform),
+                                    kindOf.typeKey_, kind);
+}
+
 Entity& World::CloneTree(const Entity& original, Transform* parent, CloneMap& map,
                          std::vector<std::pair<const Component*, Component*>>& copies) {
-    entities_.push_back(std::make_unique<Entity>(*this, original.Name(), activeScene_.id));
+    entities_.push_back(NewEntity(original.Name(), activeScene_.id, original.GetTransform()));
     Entity& copy = *entities_.back();
     copy.worldSlot_ = static_cast<std::uint32_t>(entities_.size() - 1);
     copy.tag_ = original.tag_;
@@ -350,6 +360,7 @@ Entity& World::CloneTree(const Entity& original, Transform* parent, CloneMap& ma
         parent->children_.push_back(&t);
         copy.scene_ = parent->GetEntity().scene_;
     }
+    t.CopyKindFrom(source);
     copy.activeInHierarchy_ = copy.activeSelf_ && copy.scene_ != templateScene_.id &&
                               (parent == nullptr || parent->GetEntity().activeInHierarchy_);
     map.Add(original, copy);
@@ -386,7 +397,12 @@ Entity& World::InstantiateImpl(const Entity& original, const Vector3* position,
     for (const auto& [source, copy] : copies)
         CopyFields(*source->type_, *copy, *source, map);
     Transform& t = root.GetTransform();
-    if (parent != nullptr) t.SetParent(parent, false);
+    if (parent != nullptr) {
+        t.SetParent(parent, false);
+        // A kind with values relative to its parent (a UI rectangle's anchored
+        // position) takes them again under the new parent.
+        t.CopyKindFrom(original.GetTransform());
+    }
     if (position != nullptr) t.SetPosition(*position);
     if (rotation != nullptr) t.SetRotation(*rotation);
     t.MarkChanged();

@@ -89,6 +89,9 @@ class World {
     // ---- entities ----
     // A new active entity at the origin in the active scene (or in the scene being built).
     Entity& CreateEntity(std::string name = "Entity");
+    // The same with a transform of a derived kind: CreateEntity<UiRect>("Panel").
+    template <class Kind>
+    Entity& CreateEntity(std::string name);
     // Deferred: the object is destroyed at the end of the frame (or after `delay`
     // seconds of scaled time, checked at the end of each frame). Destroying an
     // entity destroys its descendants. A Transform cannot be destroyed alone.
@@ -103,6 +106,8 @@ class World {
     // loads; copies of it are made with Copy. Children are parented to it
     // with SetParent as usual.
     Entity& CreateTemplate(std::string name = "Template");
+    template <class Kind>
+    Entity& CreateTemplate(std::string name);
     bool IsTemplate(const Entity& entity) const { return entity.Scene() == templateScene_.id; }
 
     // Moves the entity's whole hierarchy (from its root) into the kept scene.
@@ -211,6 +216,7 @@ class World {
     void CollectSubtree(Entity& entity, std::vector<Entity*>& out) const;
     Entity& CloneTree(const Entity& original, Transform* parent, CloneMap& map,
                       std::vector<std::pair<const Component*, Component*>>& copies);
+    std::unique_ptr<Entity> NewEntity(std::string name, SceneId scene, const Transform& kindOf);
     Entity& InstantiateImpl(const Entity& original, const Vector3* position,
                             const Quaternion* rotation, Transform* parent);
 

@@ -34,6 +34,26 @@ T* World::FindService() const {
     return index < serviceByIndex_.size() ? static_cast<T*>(serviceByIndex_[index]) : nullptr;
 }
 
+template <class Kind>
+Entity& World::CreateEntity(std::string name) {
+    static_assert(std::is_base_of_v<Transform, Kind>, "an entity's transform kind is a Transform");
+    entities_.push_back(std::make_unique<Entity>(*this, std::move(name), activeScene_.id,
+                                                 std::make_unique<Kind>(),
+                                                 detail::TypeKeyOf<Kind>(), TypeInfoFor<Kind>()));
+    return *entities_.back();
+}
+
+template <class Kind>
+Entity& World::CreateTemplate(std::string name) {
+    static_assert(std::is_base_of_v<Transform, Kind>, "an entity's transform kind is a Transform");
+    entities_.push_back(std::make_unique<Entity>(*this, std::move(name), templateScene_.id,
+                                                 std::make_unique<Kind>(),
+                                                 detail::TypeKeyOf<Kind>(), TypeInfoFor<Kind>()));
+    Entity& e = *entities_.back();
+    e.activeInHierarchy_ = false;
+    return e;
+}
+
 template <class T>
 T& World::GetService() {
     if (T* existing = FindService<T>()) return *existing;

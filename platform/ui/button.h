@@ -3,12 +3,15 @@
 #include "platform/core/component.h"
 #include "platform/core/content_event.h"
 #include "platform/core/reflection.h"
+#include "platform/ui/pointer_event.h"
 
 namespace platform {
 
 // A push button. A click raises `onClick`: first the listeners that content
-// configured (component + operation), then those that code subscribed.
-class Button : public Component {
+// configured (component + operation), then those that code subscribed. The
+// pointer clicks it (a press and a release over it without a drag); so do
+// Click() and the runner.
+class Button : public Component, public PointerClickHook {
   public:
     bool interactable = true;
     ContentEvent<> onClick;
@@ -20,6 +23,8 @@ class Button : public Component {
     void Click();
     // Whether a click now would raise `onClick`.
     bool AcceptsClicks() const { return interactable && IsActiveAndEnabled(); }
+
+    void OnPointerClick(const PointerEvent& /*event*/) override { Click(); }
 
     static void Describe(TypeBuilder& t) {
         t.Field("interactable", &Button::interactable)

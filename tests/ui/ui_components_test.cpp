@@ -114,7 +114,7 @@ TEST(Labels, DescribeTheirDesignerValuesByName) {
     text.text = "Play";
     EXPECT_EQ(ComponentStateJson(text),
               "{\"type\":\"Text\",\"enabled\":true,\"fields\":{\"text\":\"Play\",\"fontSize\":14,"
-              "\"color\":[0,0,0,1]}}");
+              "\"color\":[0,0,0,1],\"raycastTarget\":true}}");
     DistanceFieldText& sdf = world.CreateEntity("sign").AddComponent<DistanceFieldText>();
     sdf.text = "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0\xD1\x82\xD1\x8C";
     EXPECT_EQ(ComponentStateJson(sdf),

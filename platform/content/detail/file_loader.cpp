@@ -8,6 +8,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/json/json_document.h"
+#include "platform/ui/ui_rect.h"
 
 namespace platform::detail {
 namespace {
@@ -112,8 +113,12 @@ Entity* FileLoader::BuildEntity(const JsonNode& node, Transform* parent, bool te
             Error(nameNode, "expected the entity's name as a string");
         }
     }
-    Entity& entity = templateRoot ? world_.CreateTemplate(std::move(name))
-                                  : world_.CreateEntity(std::move(name));
+    // An entity with a "rect" is made with a UI rectangle as its transform.
+    const bool rect = node["rect"].Exists();
+    Entity& entity = templateRoot ? (rect ? world_.CreateTemplate<UiRect>(std::move(name))
+                                          : world_.CreateTemplate(std::move(name)))
+                                  : (rect ? world_.CreateEntity<UiRect>(std::move(name))
+                                          : world_.CreateEntity(std::move(name)));
     // Parented before anything is attached, so that nothing of a template
     // entity counts as part of the running scene even for a moment.
     if (parent != nullptr) entity.GetTransform().SetParent(parent, false);
@@ -140,6 +145,7 @@ Entity* FileLoader::BuildCopy(const JsonNode& node, const JsonNode& templateName
 void FileLoader::ApplyEntityKeys(Entity& entity, const JsonNode& node, bool isCopy) {
     JsonNode components;
     JsonNode children;
+    JsonNode rect;
     Transform& transform = entity.GetTransform();
     for (std::size_t i = 0; i < node.Size(); ++i) {
         const std::string_view key = node.MemberName(i);
@@ -195,12 +201,23 @@ void FileLoader::ApplyEntityKeys(Entity& entity, const JsonNode& node, bool isCo
         } else if (key == "scale") {
             Vector3 scale;
             if (CodecFor<Vector3>().Read(&scale, value, *this)) transform.SetLocalScale(scale);
+        } else if (key == "rect") {
+            rect = value;
         } else if (key == "components") {
             components = value;
         } else if (key == "children") {
             children = value;
         } else {
             Error(value, "unknown key " + Quoted(key) + " of an entity");
+        }
+    }
+    // After "position", whose z it keeps; before the children, which lay
+    // themselves out in it.
+    if (rect.Exists()) {
+        if (UiRect* uiRect = UiRect::Of(transform)) {
+            uiRect->ReadContent(rect, *this);
+        } else {
+            Error(rect, "a copy of a template whose root has no \"rect\" can't be given one");
         }
     }
     if (components.Exists()) BuildComponents(entity, components, isCopy);
@@ -221,7 +238,7 @@ const TypeInfo* FileLoader::ComponentType(const JsonNode& typeNode) {
         Error(typeNode, message);
         return nullptr;
     }
-    if (type == TypeInfoFor<Transform>()) {
+    if (type == TypeInfoFor<Transform>() || type == TypeInfoFor<UiRect>()) {
         Error(typeNode,
               "the Transform is part of every entity: set its \"position\", \"rotation\" and "
               "\"scale\" on the entity");
