@@ -12,6 +12,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
+#include "platform/physics/box2d/box2d_timers.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/collision_2d.h"
 #include "platform/physics/notice_queue.h"
@@ -27,16 +28,6 @@ class World;
 namespace detail {
 
 struct Body2DProxy;
-
-// Box2D times every island it solves and every phase of a step (b2Profile),
-// which costs a large share of a step when there are many islands. We read
-// none of it, so this program defines b2Timer itself (the library calls its
-// timer through the symbol table, so these definitions take the library's
-// place) and the timers do nothing unless a benchmark turns them on to measure
-// what they cost.
-void SetBox2DTimersEnabled(bool enabled);
-// How many times Box2D started or read a timer; shows that ours are the ones in use.
-std::uint64_t Box2DTimerCalls();
 
 // The designer values of a collider's shape as last handed to Box2D.
 struct Shape2DParams {
