@@ -87,12 +87,9 @@ void Box2DWorld::Step(float seconds) {
 }
 
 void Box2DWorld::WriteBack() {
-    // Every proxy matched its transform after the Sync that began the step.
-    // If no moved body carries child transforms, only the bodies' own
-    // transforms change here, and the bodies record what they were given, so
-    // the next query or step need not compare transforms again.
-    const bool wasInSync = Transform::ChangeCount() == seenChangeCount_;
-    bool movedChildren = false;
+    // The moved bodies record what they write to their transforms, so the
+    // next query finds them (and their own colliders) already in step; the
+    // transforms they carry are queued by the moves, as for any other move.
     for (auto& owned : bodies_) {
         Body2DProxy& b = *owned;
         if (b.type == RigidbodyType2D::Static || !b.poseValid) continue;
@@ -113,9 +110,7 @@ void Box2DWorld::WriteBack() {
         b.position = b.transform->Position();
         b.rotation = b.transform->Rotation();
         b.angle = angle;
-        movedChildren = movedChildren || b.transform->ChildCount() != 0;
     }
-    if (wasInSync && !movedChildren) seenChangeCount_ = Transform::ChangeCount();
 }
 
 void Box2DWorld::FindTriggerPairs() {

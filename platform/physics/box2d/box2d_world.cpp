@@ -150,6 +150,7 @@ void Box2DWorld::Register(Collider2D& collider) {
     p.index = colliders_.size();
     colliders_.push_back(std::move(owned));
     collider.proxy_ = &p;
+    p.Watch(*p.transform, colliderMoves_);
 
     for (RigidBody2D* rb : p.entity->GetComponents<RigidBody2D>())
         if (rb->proxy_ != nullptr) p.body = rb->proxy_;
@@ -158,7 +159,15 @@ void Box2DWorld::Register(Collider2D& collider) {
     // content and gameplay set them right after adding the component, and a
     // fixture rebuilt for each of those writes would cost Box2D a scan of its
     // move buffer each time.
-    dirty_ = true;
+    p.Queue();
+}
+
+void Box2DWorld::MarkChanged(Collider2D& collider) {
+    if (collider.proxy_ != nullptr) collider.proxy_->Queue();
+}
+
+void Box2DWorld::MarkChanged(RigidBody2D& rigidbody) {
+    if (rigidbody.proxy_ != nullptr) rigidbody.proxy_->Queue();
 }
 
 void Box2DWorld::Build(Collider2DProxy& p) {
@@ -233,6 +242,7 @@ void Box2DWorld::Register(RigidBody2D& rigidbody) {
     b.body = world2d_.CreateBody(&def);
     bodies_.push_back(std::move(owned));
     rigidbody.proxy_ = &b;
+    b.Watch(*b.transform, bodyMoves_);
 
     // The entity's colliders leave their own static bodies and ride this one.
     for (Collider2D* c : entity.GetComponents<Collider2D>())
@@ -343,30 +353,63 @@ void Box2DWorld::CreateFixture(Collider2DProxy& p) {
 
 // ---------------------------------------------------------------- sync
 
+namespace {
+// The proxy indexes a queue holds, in pass order (ordered as numbers, never by
+// comparing through the proxies).
+template <class Proxy>
+void QueuedIndexes(TransformWatchList& moves, std::vector<TransformWatch*>& scratch,
+                   std::vector<std::uint32_t>& out) {
+    moves.Take(scratch);
+    out.clear();
+    for (const TransformWatch* each : scratch)
+        out.push_back(static_cast<std::uint32_t>(static_cast<const Proxy*>(each)->index));
+    std::sort(out.begin(), out.end());
+}
+}  // namespace
+
 void Box2DWorld::Sync(bool always) {
-    // Transforms are compared only when one moved somewhere; the designer
-    // fields always (they may have been written without a setter).
-    const bool moved = Transform::ChangeCount() != seenChangeCount_;
-    if (!always && !dirty_ && !moved) return;
-    dirty_ = false;
-    fastest_ = 0.0f;
-    fastestTurn_ = 0.0f;
-    for (auto& owned : bodies_) {
-        Body2DProxy& b = *owned;
-        SyncBody(b, moved);
-        if (b.type == RigidbodyType2D::Static || !b.poseValid) continue;
-        fastest_ = std::max(fastest_, b.body->GetLinearVelocity().LengthSquared());
-        fastestTurn_ = std::max(fastestTurn_, std::abs(b.body->GetAngularVelocity()));
+    // A query: the queued proxies only. The step: those, and the designer
+    // fields of every other (they may have been written without a setter).
+    if (!always && colliderMoves_.Empty() && bodyMoves_.Empty()) return;
+    QueuedIndexes<Body2DProxy>(bodyMoves_, movedScratch_, queuedIndexes_);
+    if (!always) {
+        for (const std::uint32_t i : queuedIndexes_)
+            SyncBody(*bodies_[i], true);
+    } else {
+        fastest_ = 0.0f;
+        fastestTurn_ = 0.0f;
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            const bool queued = next < queuedIndexes_.size() && queuedIndexes_[next] == i;
+            if (queued) ++next;
+            Body2DProxy& b = *bodies_[i];
+            SyncBody(b, queued);
+            if (b.type == RigidbodyType2D::Static || !b.poseValid) continue;
+            fastest_ = std::max(fastest_, b.body->GetLinearVelocity().LengthSquared());
+            fastestTurn_ = std::max(fastestTurn_, std::abs(b.body->GetAngularVelocity()));
+        }
+        fastest_ = std::sqrt(fastest_);
     }
-    fastest_ = std::sqrt(fastest_);
-    for (auto& c : colliders_) {
-        if (c->built) {
-            SyncCollider(*c, false, moved);
+    // New colliders are queued at registration and built here, in pass order.
+    QueuedIndexes<Collider2DProxy>(colliderMoves_, movedScratch_, queuedIndexes_);
+    const auto sync = [this](Collider2DProxy& c, bool moved) {
+        if (c.built) {
+            SyncCollider(c, false, moved);
         } else {
-            Build(*c);
+            Build(c);
+        }
+    };
+    if (!always) {
+        for (const std::uint32_t i : queuedIndexes_)
+            sync(*colliders_[i], true);
+    } else {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
+            const bool queued = next < queuedIndexes_.size() && queuedIndexes_[next] == i;
+            if (queued) ++next;
+            sync(*colliders_[i], queued);
         }
     }
-    seenChangeCount_ = Transform::ChangeCount();
 }
 
 void Box2DWorld::SyncBody(Body2DProxy& b, bool moved) {
