@@ -31,6 +31,7 @@ class LayoutSetupDataTest : public testing::Test {
     LayoutSetupDataTest() {
         platform::PreferenceStore::SetCurrent(&preferences);
         platform::Application::SetProductName("Tanks");
+        qx_LayoutCustomizerSettings::ResetCache();
     }
     ~LayoutSetupDataTest() override {
         platform::PreferenceStore::SetCurrent(nullptr);
