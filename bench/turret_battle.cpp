@@ -96,6 +96,11 @@ void BM_Battle(benchmark::State& state) {
     state.counters["queries_per_frame"] = static_cast<double>(timing.queries) / frames;
     state.counters["bullets_in_flight"] = static_cast<double>(bullets) / frames;
     state.counters["us_per_turret"] = 1e6 * frameSeconds / frames / turrets;
+    // The broadphase tree's depth (both of the backend's sets) beside its leaves.
+    const btDbvtBroadphase& tree = physics.Backend().Broadphase();
+    state.counters["tree_leaves"] = tree.m_sets[0].m_leaves + tree.m_sets[1].m_leaves;
+    state.counters["tree_depth"] =
+        std::max(btDbvt::maxdepth(tree.m_sets[0].m_root), btDbvt::maxdepth(tree.m_sets[1].m_root));
 }
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(10)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(100)->Iterations(500)->Unit(benchmark::kMillisecond);

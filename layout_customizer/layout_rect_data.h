@@ -3,6 +3,10 @@
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 
+namespace platform {
+class UiRect;
+}
+
 namespace layout_customizer {
 
 // The placement of one control's rectangle plus the opacity of its group: the
@@ -19,6 +23,21 @@ struct LayoutRectData {
     platform::Vector3 Rotation{0.0f, 0.0f, 0.0f};  // world Euler angles, degrees
     platform::Vector3 Scale{1.0f, 1.0f, 1.0f};     // local scale
     float Opacity = 1.0f;                          // 0 to 1
+
+    // A record of the rectangle's placement with opacity 1. Unlike the default
+    // record it does not start from unit scale: built from a missing rectangle
+    // it holds zero vectors throughout.
+    static LayoutRectData FromRect(const platform::UiRect* rect);
+
+    // Copies the rectangle's placement into the record (anchored position,
+    // size delta, anchors, pivot, world Euler angles, local scale); nothing
+    // for a missing rectangle. The opacity is not touched.
+    void Fetch(const platform::UiRect* rect);
+    // Writes the placement onto the rectangle: anchors and pivot first, then
+    // rotation and scale, then anchored position and size delta, so that the
+    // rectangle ends where it was fetched whatever its anchors were. Nothing
+    // for a missing rectangle; the opacity is not touched.
+    void Apply(platform::UiRect* rect) const;
 
     template <class V>
     void Describe(V& v) {

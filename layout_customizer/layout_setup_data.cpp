@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "layout_customizer/qx_modifiable_layout.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/json/json_reader.h"
@@ -39,6 +40,10 @@ bool LayoutSetupData::AddData(std::string key, std::shared_ptr<LayoutRectData> d
     }
     Layouts.push_back(LayoutData{std::move(key), std::move(data)});
     return true;
+}
+
+void LayoutSetupData::AddData(qx_ModifiableLayout& layout) {
+    AddData(layout.layoutKey, layout.ThisRectData(), &layout);
 }
 
 std::string LayoutSetupData::PreferenceKeyFor(std::string_view setupKey) {

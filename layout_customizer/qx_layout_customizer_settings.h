@@ -33,6 +33,13 @@ class qx_LayoutCustomizerSettings : public platform::Object {
     static float MarkSizeMargin();
     static platform::Color MarkSelectedColor();
 
+    // Forgets the cached asset and the warning (tools and tests that replace
+    // the assets).
+    static void ResetCache() {
+        m_Data.Reset();
+        warnedMissing_ = false;
+    }
+
     static void Describe(platform::TypeBuilder& t) {
         t.Field("markSizeMargin", &qx_LayoutCustomizerSettings::markSizeMargin)
             .Field("markSelectedColor", &qx_LayoutCustomizerSettings::markSelectedColor);

@@ -80,6 +80,11 @@ std::string MemberWatch::Read(World& world, std::string& why) {
         w.Bool(c->Enabled());
         return out;
     }
+    // The entity's own active flag, through any of its components ("Door:Transform.active").
+    if (member_ == "active") {
+        w.Bool(c->GetEntity().ActiveSelf());
+        return out;
+    }
     std::vector<std::string_view> names;
     if (type != nullptr) {
         for (const FieldInfo& f : type->fields)
@@ -88,6 +93,7 @@ std::string MemberWatch::Read(World& world, std::string& why) {
             names.push_back(p.name);
     }
     names.push_back("enabled");
+    names.push_back("active");
     why = "'" + component_ + "' has no member '" + member_ + "'" +
           ValidNamesHint("members", member_, names);
     return {};

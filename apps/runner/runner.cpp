@@ -177,7 +177,7 @@ RunnerServices& RunnerServices::Current() {
     return services;
 }
 
-int Run(const RunnerOptions& options, RunnerIo& io) {
+int Run(const RunnerOptions& options, RunnerIo& io, const RunHooks& hooks) {
     const RunnerServices& services = RunnerServices::Current();
     if (options.input && !services.input) {
         io.err << "runner: --input is not available: this build has no scripted input service\n";
@@ -290,13 +290,16 @@ int Run(const RunnerOptions& options, RunnerIo& io) {
         }
     };
     takePicture(0, frames == 0);
+    if (hooks.afterFrame) hooks.afterFrame(*world, 0);
     std::int64_t frame = 0;
     auto lastDraw = std::chrono::steady_clock::now();
     while (frame < frames && !Application::QuitRequested()) {
+        if (hooks.beforeFrame && !hooks.beforeFrame(*world, frame + 1)) break;
         world->Step(dt);
         ++frame;
         ReadWatches(watches, *world, trace);
         takePicture(frame, frame == frames);
+        if (hooks.afterFrame) hooks.afterFrame(*world, frame);
         const auto now = std::chrono::steady_clock::now();
         if (now - lastDraw > std::chrono::milliseconds(100)) {
             log.ShowProgress(frame, frames, world->GetTime().TimeSinceStartExact());

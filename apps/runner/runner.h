@@ -49,8 +49,20 @@ inline constexpr int EXIT_OUTPUT = 3;
 // A path as messages show it: relative to the current folder.
 std::string DisplayPath(const std::string& path);
 
+// A live host (the viewer) drives a run frame by frame; every hook is optional.
+// The run itself stays the same: the same set-up, fixed frame time, trace,
+// watches and pictures, so a live session and its replay trace alike.
+struct RunHooks {
+    // Before frame `frame` (1 for the first) runs; may post input or load a
+    // scene. False ends the run before that frame.
+    std::function<bool(platform::World& world, std::int64_t frame)> beforeFrame;
+    // After the start scene is loaded (frame 0) and after every frame, once the
+    // frame's watches and pictures are done.
+    std::function<void(platform::World& world, std::int64_t frame)> afterFrame;
+};
+
 // Plays the project's scene as the options say; see runner_options.h.
-int Run(const RunnerOptions& options, RunnerIo& io);
+int Run(const RunnerOptions& options, RunnerIo& io, const RunHooks& hooks = {});
 // Loads every scene and template of the project without running any game code
 // and reports every content error; EXIT_CONTENT_ERRORS when there is one.
 int Check(const RunnerOptions& options, RunnerIo& io);

@@ -70,6 +70,9 @@ class InputTimeline {
     // FromJson, logging the fault as an error "<source>: <fault>"; empty when
     // the text has one.
     static std::optional<InputTimeline> Load(std::string_view text, std::string_view source);
+    // The timeline in the form FromJson reads, one event a line, so that a
+    // recorded session reads back as the same events.
+    std::string ToJson() const;
 
   private:
     std::vector<InputEvent> events_;

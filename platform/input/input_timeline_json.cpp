@@ -18,6 +18,7 @@
 #include "platform/input/detail/input_faults.h"
 #include "platform/input/input_timeline.h"
 #include "platform/json/json_reader.h"
+#include "platform/json/json_writer.h"
 
 namespace platform {
 namespace {
@@ -267,6 +268,83 @@ std::optional<InputTimeline> InputTimeline::Load(std::string_view text, std::str
         return std::nullopt;
     }
     return std::move(result.Timeline());
+}
+
+namespace {
+
+std::string_view PhaseName(InputEventType type) {
+    switch (type) {
+        case InputEventType::TouchBegin:
+            return "began";
+        case InputEventType::TouchMove:
+            return "moved";
+        case InputEventType::TouchEnd:
+            return "ended";
+        default:
+            return "canceled";
+    }
+}
+
+void WritePosition(JsonWriter& w, std::string_view key, Vector2 position) {
+    w.Key(key);
+    w.StartArray();
+    w.Float(position.x);
+    w.Float(position.y);
+    w.EndArray();
+}
+
+}  // namespace
+
+std::string InputTimeline::ToJson() const {
+    std::string text = "{\"events\": [";
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const InputEvent& e = events_[i];
+        std::string line;
+        JsonWriter w(line);
+        w.StartObject();
+        w.Key("frame");
+        w.Int64(e.frame);
+        switch (e.type) {
+            case InputEventType::KeyDown:
+            case InputEventType::KeyUp:
+                w.Key("key");
+                w.String(KeyCodeName(e.key));
+                w.Key("down");
+                w.Bool(e.type == InputEventType::KeyDown);
+                break;
+            case InputEventType::MouseMove:
+                WritePosition(w, "mouse", e.position.value_or(Vector2{}));
+                break;
+            case InputEventType::MouseButtonDown:
+            case InputEventType::MouseButtonUp:
+                w.Key("button");
+                w.Int64(e.button);
+                w.Key("down");
+                w.Bool(e.type == InputEventType::MouseButtonDown);
+                break;
+            case InputEventType::TouchBegin:
+            case InputEventType::TouchMove:
+            case InputEventType::TouchEnd:
+            case InputEventType::TouchCancel:
+                w.Key("touch");
+                w.Int64(e.finger);
+                w.Key("phase");
+                w.String(PhaseName(e.type));
+                if (e.position) WritePosition(w, "position", *e.position);
+                break;
+            case InputEventType::Axis:
+                w.Key("axis");
+                w.String(e.axis);
+                w.Key("value");
+                w.Float(e.value);
+                break;
+        }
+        w.EndObject();
+        text += i == 0 ? "\n    " : ",\n    ";
+        text += line;
+    }
+    text += events_.empty() ? "]}\n" : "\n]}\n";
+    return text;
 }
 
 }  // namespace platform

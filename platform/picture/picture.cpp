@@ -56,6 +56,28 @@ PictureResult Render(World& world, const PictureOptions& options, std::vector<st
     return PictureResult::Success();
 }
 
+PictureResult RenderPixels(World& world, const PictureOptions& options,
+                           std::vector<std::uint32_t>& argb) {
+    const std::string problem = CheckPictureOptions(options);
+    if (!problem.empty()) return Fail(problem);
+    const PictureContent content = CollectPictureContent(world, options);
+    const PictureView view = FitPictureView(content.world, options);
+    std::string error;
+    if (!detail::PaintPicturePixels(content, view, options, argb, error)) return Fail(error);
+    return PictureResult::Success();
+}
+
+template <typename F>
+PictureResult Guarded(F&& render) {
+    try {
+        return render();
+    } catch (const std::exception& e) {
+        return Fail(std::string(UNEXPECTED) + e.what());
+    } catch (...) {
+        return Fail(std::string(UNEXPECTED) + "an unknown error.");
+    }
+}
+
 }  // namespace
 
 std::string_view PicturePlaneName(PicturePlane plane) {
@@ -105,13 +127,25 @@ std::string CheckPictureOptions(const PictureOptions& o) {
 
 PictureResult RenderPictureToPng(World& world, const PictureOptions& options,
                                  std::vector<std::uint8_t>& png) {
-    try {
-        return Render(world, options, png);
-    } catch (const std::exception& e) {
-        return Fail(std::string(UNEXPECTED) + e.what());
-    } catch (...) {
-        return Fail(std::string(UNEXPECTED) + "an unknown error.");
-    }
+    return Guarded([&] { return Render(world, options, png); });
+}
+
+PictureResult RenderPicturePixels(World& world, const PictureOptions& options,
+                                  std::vector<std::uint32_t>& argb) {
+    return Guarded([&] { return RenderPixels(world, options, argb); });
+}
+
+PictureResult WritePixelsPng(const std::vector<std::uint32_t>& argb, int width, int height,
+                             const std::string& path) {
+    return Guarded([&] {
+        if (path.empty()) return Fail(std::string(EMPTY_PATH));
+        std::vector<std::uint8_t> png;
+        std::string error;
+        if (!detail::EncodePixels(argb, width, height, png, error)) return Fail(error);
+        error = WriteFile(path, png);
+        if (!error.empty()) return Fail(error);
+        return PictureResult::Success();
+    });
 }
 
 PictureResult RenderPicture(World& world, const PictureOptions& options, const std::string& path) {

@@ -26,6 +26,18 @@ PictureResult RenderPicture(World& world, const PictureOptions& options, const s
 PictureResult RenderPictureToPng(World& world, const PictureOptions& options,
                                  std::vector<std::uint8_t>& png);
 
+// The same picture as pixels for a window to show: `argb` gets
+// options.width x options.height opaque 0xAARRGGBB values, rows from the top;
+// it is replaced on success only.
+PictureResult RenderPicturePixels(World& world, const PictureOptions& options,
+                                  std::vector<std::uint32_t>& argb);
+
+// Writes opaque 0xAARRGGBB pixels (rows from the top) as a PNG file, encoded as
+// RenderPicture encodes (a window's contents next to a picture of the same
+// frame compare byte for byte). Written beside the path and renamed.
+PictureResult WritePixelsPng(const std::vector<std::uint32_t>& argb, int width, int height,
+                             const std::string& path);
+
 // The file of one picture in a series (--picture-every): the frame number, six
 // digits at least, before the extension: "shots/battle.png" and frame 120 give
 // "shots/battle-000120.png"; a name without an extension gets it at the end.

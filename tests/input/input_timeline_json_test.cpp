@@ -44,6 +44,21 @@ InputTimeline SessionInCode() {
     return t;
 }
 
+// Every kind of event, odd float positions and an empty timeline read back as
+// written: a recorded session replays as the same events.
+TEST(InputTimelineJson, WrittenTimelinesReadBackAsTheSameEvents) {
+    InputTimeline odd = SessionInCode();
+    odd.MouseMove(7, {0.1f, 1.0f / 3.0f}).TouchEnd(8, 2, {1e-7f, 3.4e38f});
+    for (const InputTimeline& t : {SessionInCode(), odd, InputTimeline{}}) {
+        const std::string text = t.ToJson();
+        InputTimelineResult back = InputTimeline::FromJson(text);
+        ASSERT_TRUE(back) << back.Error().ToString() << "\n" << text;
+        EXPECT_EQ(back.Timeline().Events(), t.Events()) << text;
+    }
+    EXPECT_EQ(InputTimeline{}.KeyDown(3, KeyCode::Space).ToJson(),
+              "{\"events\": [\n    {\"frame\":3,\"key\":\"Space\",\"down\":true}\n]}\n");
+}
+
 TEST(InputTimelineJson, ASessionFileReplaysFrameByFrame) {
     CaptureLogSink log;
     std::optional<InputTimeline> session = InputTimeline::Load(ReadFile(SESSION_FILE), "session");

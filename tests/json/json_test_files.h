@@ -13,6 +13,8 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return text;
 }
 
-inline std::filesystem::path PeerSuites() { return GAME_PEER_SUITES_DIR; }
+inline std::filesystem::path PeerSuites() {
+    return GAME_PEER_SUITES_DIR;
+}
 
 }  // namespace json_test

@@ -31,6 +31,7 @@ class LayoutSetupDataTest : public testing::Test {
     LayoutSetupDataTest() {
         platform::PreferenceStore::SetCurrent(&preferences);
         platform::Application::SetProductName("Tanks");
+        qx_LayoutCustomizerSettings::ResetCache();
     }
     ~LayoutSetupDataTest() override {
         platform::PreferenceStore::SetCurrent(nullptr);
@@ -170,7 +171,9 @@ struct DamagedCase {
     const char* stored;
     const char* where;  // part of the logged position or path
 };
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedStoredValue : public LayoutSetupDataTest,
                            public testing::WithParamInterface<DamagedCase> {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -218,6 +219,62 @@ TEST_F(PickerTest, TheReloadShowsEveryLabelInTheNewLanguage) {
     EXPECT_EQ(log.Texts(LogLevel::Error),
               std::vector<std::string>{
                   "Couldn't find 'German/play' in language_data.json file! (Play Button)"});
+}
+
+// Runs an action once, inside a frame (where a scene load waits for the frame's end).
+struct InFrame : platform::Component {
+    std::function<void()> action;
+    void OnUpdate() override {
+        if (!action) return;
+        const std::function<void()> once = std::move(action);
+        action = nullptr;
+        once();
+    }
+};
+
+// Left shows the new name at once; Right leaves it to the reload.
+TEST_F(PickerTest, LeftWritesTheNameBeforeTheReloadAndRightDoesNot) {
+    struct Case {
+        const char* side;
+        const char* beforeReload;
+        const char* afterReload;
+    };
+    for (const Case& c : {Case{"Left", "German", "German"}, Case{"Right", "English", "Russian"}}) {
+        SCOPED_TRACE(c.side);
+        LoadShowing("English");
+        std::string seen;
+        world.CreateEntity("Probe").AddComponent<InFrame>().action = [&] {
+            Press(c.side);
+            seen = Shown();
+        };
+        world.Step(0.02);  // pressed, then the reload at the frame's end
+        EXPECT_EQ(seen, c.beforeReload);
+        world.Step(0.02);  // the new scene's picker starts
+        EXPECT_EQ(Shown(), c.afterReload);
+    }
+}
+
+// The first start inside a scene: every creation step of the scene runs before
+// any start step, so a label in the same scene (made before the language
+// configuration, even) already shows the language chosen at the first start.
+TEST_F(PickerTest, ALabelInTheFirstStartSceneShowsTheFirstStartChoice) {
+    preferences.SetInt("config", 0);
+    world.AddScene("First", [](platform::World& w) {
+        platform::Entity& play = w.CreateEntity("Play Button");
+        play.AddComponent<platform::Text>().text = "Play?";
+        play.AddComponent<LocalizedText>().key = "play";
+        auto& config =
+            w.CreateEntity("Language Configuration").AddComponent<LanguageConfiguration>();
+        config.automaticallySelect = false;
+        config.defaultLanguage = "Russian";
+    });
+    world.LoadScene("First");
+    world.Step(0.02);
+    EXPECT_EQ(PlayLabel(), PLAY_RU);
+    EXPECT_EQ(Language::GetLanguage(), "Russian");
+    EXPECT_EQ(preferences.GetInt("config"), 1);
+    EXPECT_EQ(log.Texts(LogLevel::Info),
+              std::vector<std::string>{"Default language is successfully set to Russian."});
 }
 
 TEST_F(PickerTest, WithNoActiveLanguageTheButtonsChangeNothing) {

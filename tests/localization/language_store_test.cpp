@@ -9,9 +9,9 @@
 #include "localization/device_language.h"
 #include "localization/language.h"
 #include "platform/storage/read_limits.h"
-#include "tests/localization/language_fixture.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/zip_builder.h"
+#include "tests/localization/language_fixture.h"
 
 namespace localization {
 namespace {
@@ -248,6 +248,43 @@ TEST_F(LanguageStoreTest, GetAllKeysInActiveListOrderOnceEach) {
     EXPECT_EQ(Language::GetKeyValue(DeviceLanguage::English, "quit"), std::nullopt);
     EXPECT_EQ(Language::GetKeyValue(DeviceLanguage::German, "play"), std::nullopt);
     EXPECT_TRUE(log.Records().empty());
+}
+
+// The reading tools on a shipped file that is broken or missing: no key and no
+// value, an error naming the file for each read that failed, and nothing
+// written anywhere. A file that parses but holds no object of languages simply
+// has no keys.
+TEST_F(LanguageStoreTest, ToolsOnABrokenShippedFileFindNothingAndWriteNothing) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::size_t errors;  // one per tool call
+    };
+    const Case cases[] = {
+        {"cut short", "{\"English\":{\"a\":\"1\"", 2},
+        {"empty", "", 2},
+        {"not an object", "[\"English\"]", 0},
+    };
+    const std::string path = ShippedFile().string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Language::Reset();
+        Language::SetActiveLanguagesList(std::make_shared<Language::LanguageList>(
+            Language::LanguageList{DeviceLanguage::English}));
+        Ship(c.content);
+        log.Clear();
+        EXPECT_TRUE(Language::GetAllKeys().empty());
+        EXPECT_EQ(Language::GetKeyValue(DeviceLanguage::English, "a"), std::nullopt);
+        EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
+        for (const std::string& error : log.Texts(LogLevel::Error))
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(Slurp(ShippedFile()), c.content);
+        EXPECT_FALSE(std::filesystem::exists(CopyFile()));
+    }
+    std::filesystem::remove(ShippedFile());
+    EXPECT_TRUE(Language::GetAllKeys().empty());
+    EXPECT_EQ(Language::GetKeyValue(DeviceLanguage::English, "a"), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(ShippedFile()));
 }
 
 TEST_F(LanguageStoreTest, ToolsReadTheShippedFileNotTheCopy) {

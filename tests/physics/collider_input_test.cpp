@@ -99,5 +99,36 @@ TEST_F(ColliderInputTest, NonFinitePlacesAreLoggedOnceAndZeroScaleIsQuiet) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
+// Moved colliders are brought up to date in the order of a full pass whatever
+// the order of their moves: a query after a few moves, and one after most of
+// the colliders moved, log their errors in registration order.
+TEST_F(ColliderInputTest, QueuedCollidersAreSyncedInRegistrationOrder) {
+    std::vector<SphereCollider*> spheres;
+    for (int i = 0; i < 40; ++i)
+        spheres.push_back(&Sphere("s" + std::to_string(i), {2.0f * i, 0, 0}, 0.5f));
+    Frames(1);
+    const auto loggedOrder = [&] {
+        std::vector<std::string> names;
+        for (const LogRecord& r : log.Records())
+            names.push_back(r.contextName);
+        return names;
+    };
+    for (const std::size_t moved : {std::size_t{2}, std::size_t{30}}) {
+        log.Clear();
+        std::vector<std::string> expected;
+        for (std::size_t k = 0; k < moved; ++k) {
+            // Moves in reverse: the queue holds them last first.
+            const std::size_t i = moved - 1 - k;
+            spheres[i]->GetTransform().SetPosition({NaN, 0, 0});
+            expected.insert(expected.begin(), "s" + std::to_string(i));
+        }
+        PhysicsOf().Raycast({-5, 0, 0}, {1, 0, 0});
+        EXPECT_EQ(loggedOrder(), expected) << moved << " moved";
+        for (std::size_t i = 0; i < moved; ++i)
+            spheres[i]->GetTransform().SetPosition({2.0f * static_cast<float>(i), 0, 0});
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace platform::test3d

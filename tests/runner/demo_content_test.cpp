@@ -83,7 +83,7 @@ class DemoContentTest : public ::testing::Test {
 
 TEST_F(DemoContentTest, EveryContentFilePassesCheck) {
     EXPECT_EQ(Main({"check", DEMO + "/project.json"}), runner::EXIT_OK) << out.str();
-    EXPECT_EQ(out.str().rfind("No content errors: 6 scenes, ", 0), 0u) << out.str();
+    EXPECT_EQ(out.str().rfind("No content errors: 7 scenes, ", 0), 0u) << out.str();
 }
 
 TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
@@ -123,6 +123,37 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
           R"("watch":"Greeting:Text.text","value":"Willkommen, Kommandant!")",
           R"("watch":"Greeting:Text.text","value":"ようこそ、司令官！")",
           R"("watch":"Language Picker/Language Text:Text.text","value":"Japanese")"}},
+        // The player walks through the triggers, the signs take their turns, the
+        // dashboard keys drive the tanks, and a pinch zooms the camera in and out.
+        {"level",
+         900,
+         {"Crate 1:Transform.active", "Changer:Transform.active", "Door:Transform.active",
+          "Lamp:Transform.active", "Ledge:BoxCollider.enabled", "Sign 4:Transform.active",
+          "Sign Board:ObjectManager.allObjectsEnabled", "Wanderer 1:Controller.randomSpot",
+          "Balloon:Transform.active", "Brazier Fire:Transform.active",
+          "Player Tank:TankController.engineRunning", "Parked Tank:TankController.headlightsOn",
+          "Player Tank:GunController.ShotsFired", "Player Tank:GunController.CurrentAmmunition",
+          "Hit Marker:Transform.active", "Main Camera:Camera.fieldOfView",
+          "Player Tank/Tank Camera:Camera.enabled"},
+         {R"("watch":"Crate 1:Transform.active","value":false)",
+          R"("watch":"Changer:Transform.active","missing":"no entity 'Changer'")",
+          R"("watch":"Door:Transform.active","value":false)",
+          R"("watch":"Lamp:Transform.active","value":true)",
+          R"("watch":"Ledge:BoxCollider.enabled","value":true)",
+          R"("watch":"Sign 4:Transform.active","value":true)",
+          R"("watch":"Sign Board:ObjectManager.allObjectsEnabled","value":true)",
+          R"("watch":"Balloon:Transform.active","missing":"no entity 'Balloon'")",
+          R"("watch":"Brazier Fire:Transform.active","value":true)",
+          R"("text":"Engine started: Player Tank")",
+          R"("watch":"Parked Tank:TankController.headlightsOn","value":true)",
+          R"("watch":"Player Tank:GunController.ShotsFired","value":2)",
+          R"("watch":"Player Tank:GunController.CurrentAmmunition","value":"HE")",
+          R"("watch":"Hit Marker:Transform.active","value":true)",
+          R"("watch":"Main Camera:Camera.fieldOfView","value":35)",
+          R"("watch":"Main Camera:Camera.fieldOfView","value":55)",
+          R"("watch":"Player Tank/Tank Camera:Camera.enabled","value":true)",
+          // The start key again stops the engine.
+          R"({"frame":800,"time":13.333333,"event":"watch","watch":"Player Tank:TankController.engineRunning","value":false})"}},
         // The menu: the advert shows after a second and a tap closes it; the
         // options preview, save and close; a battle loads by name and its
         // player walks through the gate back to the menu.

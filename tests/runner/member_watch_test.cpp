@@ -33,7 +33,7 @@ struct Tank : Component, Gauge {
     static void Describe(TypeBuilder& t) { t.Property("Level", &Gauge::Level); }
 };
 
-TEST(MemberWatchTest, ReadsFieldsPropertiesAndEnabledAndSaysWhyWhenItCant) {
+TEST(MemberWatchTest, ReadsFieldsPropertiesEnabledAndActiveAndSaysWhyWhenItCant) {
     TypeRegistry::Register<Arm>();
     TypeRegistry::Register<Tank>();
     World world;
@@ -61,13 +61,15 @@ TEST(MemberWatchTest, ReadsFieldsPropertiesAndEnabledAndSaysWhyWhenItCant) {
         {"Body:Arm.partner", R"({"entity":"Body/Hand","component":"Arm"})", ""},
         {"Body:Arm.home", R"({"entity":"Body/Hand"})", ""},
         {"Body/Hand:Arm.enabled", "false", ""},
+        {"Body/Hand:Arm.active", "false", ""},
+        {"Body:Transform.active", "true", ""},
         {"Body:Leg.reach", "", "'Body' has no component 'Leg'"},
         {"Body:Arm.grip", "",
          "'Arm' has no member 'grip'; the members are reach, partner, home, "
-         "Doubled, enabled"},
+         "Doubled, enabled, active"},
         {"Body:Arm.rech", "",
          "'Arm' has no member 'rech'; the members are reach, partner, home, "
-         "Doubled, enabled (did you mean 'reach'?)"},
+         "Doubled, enabled, active (did you mean 'reach'?)"},
         {"Body/Foot:Arm.reach", "", "no entity 'Body/Foot'"},
     };
     for (const Case& c : cases) {

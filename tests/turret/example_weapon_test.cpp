@@ -76,6 +76,22 @@ TEST_F(ExampleWeaponTest, AShotLaunchesABulletFromTheMuzzleWithSoundParticlesAnd
     EXPECT_FALSE(gun.weapon->LightInstance()->IsOn());
 }
 
+// Each shot flashes with a task of its own: for a second shot within 0.1 s the
+// first task's switch-off ends the second flash early.
+TEST_F(ExampleWeaponTest, TheFirstFlashEndsASecondOneStartedWithinItsTenthOfASecond) {
+    Gun gun = MakeWeapon({0.0f, 0.0f, 0.0f});
+    const platform::Light& light = *gun.weapon->LightInstance();
+    gun.weapon->Shoot(nullptr, {0.0f, 0.0f, 1.0f}, {});
+    Step(3);  // 0.06 s
+    ASSERT_TRUE(light.IsOn());
+    gun.weapon->Shoot(nullptr, {0.0f, 0.0f, 1.0f}, {});
+    EXPECT_TRUE(light.IsOn());
+    Step(3);  // 0.12 s: the first flash is over, and with it the light, 0.06 s into the second
+    EXPECT_FALSE(light.IsOn());
+    Step(3);  // 0.18 s: the second task's switch-off finds it off already
+    EXPECT_FALSE(light.IsOn());
+}
+
 TEST_F(ExampleWeaponTest, AShotAtAPointLeavesTheMuzzleAlongTheDirection) {
     Gun gun = MakeWeapon({0.0f, 0.0f, 0.0f});
     gun.weapon->Shoot(Vector3{50.0f, 50.0f, 50.0f}, Vector3{1.0f, 0.0f, 0.0f}, Vector3::Zero());

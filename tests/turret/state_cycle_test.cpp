@@ -59,6 +59,23 @@ TEST_F(StateCycleTest, TypicalCycleWithAnimationFromArrivalToFoldingUp) {
     EXPECT_TRUE(Errors().empty());
 }
 
+// With the animator left running while attacking, the attacking state never
+// toggles it nor jumps it to the deployed state.
+TEST_F(StateCycleTest, AnAnimatorLeftOnWhileAttackingIsNeverToggled) {
+    Rig rig =
+        Build({.animation = true}, [](SuperTurret& t) { t.disableAnimatorWhenAttacking = false; });
+    Entity& enemy = Enemy({0.0f, 0.0f, 5.0f});
+    Enter(*rig.turret, enemy);
+    ASSERT_TRUE(StepUntil(rig, S::Attacking));
+    EXPECT_EQ(rig.animation->calls, (std::vector<std::string>{"Forward", "Reset"}));
+    Kill(enemy);
+    rig.animation->calls.clear();
+    ASSERT_TRUE(StepUntil(rig, S::UnDeploying));
+    ASSERT_TRUE(StepUntil(rig, S::Idle));
+    EXPECT_EQ(rig.animation->calls, (std::vector<std::string>{"Backward", "Reset"}));
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(StateCycleTest, WithoutAnimationDeployingAndUndeployingTakeOneFrameEach) {
     Rig rig = Build();
     Entity& enemy = Enemy({0.0f, 0.0f, 5.0f});

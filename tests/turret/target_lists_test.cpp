@@ -226,5 +226,35 @@ TEST_F(TargetListsTest, SeekNewTargetsListsTaggedEntitiesByDistance) {
     EXPECT_TRUE(plain.turret->TargetsInTargetingArea().empty());
 }
 
+// An entity whose tag is listed twice is handled twice: with a strategy and
+// without waiting, each handling re-ranks the targets; the list holds it once.
+struct CountingPriority : LessLifeTargetingPriority {
+    mutable int orderings = 0;
+    std::vector<Ref<Entity>> OrderTargetsByPriority(
+        const std::vector<Ref<Entity>>& targets) const override {
+        ++orderings;
+        return LessLifeTargetingPriority::OrderTargetsByPriority(targets);
+    }
+};
+
+TEST_F(TargetListsTest, SeekNewTargetsHandlesAnEntityOncePerListedTag) {
+    for (const std::vector<std::string>& tags :
+         {std::vector<std::string>{"Enemy"}, std::vector<std::string>{"Enemy", "Enemy"}}) {
+        SCOPED_TRACE(tags.size());
+        CountingPriority priority;
+        Rig rig = Build({}, [&](SuperTurret& t) {
+            t.targetTags = tags;
+            t.targetPriority = &priority;
+            t.waitUntilCurrentTargetDies = false;
+        });
+        Entity& near = Enemy({0.0f, 0.0f, 4.0f});
+        rig.turret->SeekNewTargets();
+        EXPECT_EQ(priority.orderings, static_cast<int>(tags.size()));
+        EXPECT_EQ(Attack(rig), List{&near});
+        EXPECT_EQ(rig.turret->Target(), &near);
+        world.DestroyNow(near);
+    }
+}
+
 }  // namespace
 }  // namespace turret::testing

@@ -29,6 +29,18 @@ constexpr const char* VELOCITY_ERROR =
 // A manifold point this close (or overlapping) counts as touching.
 constexpr float CONTACT_DISTANCE = 0.005f;
 
+// The tree's upkeep when Bullet's step does not run: each step re-inserts this
+// share of the leaves from the root (the rate Bullet's step gives the leaves
+// that stand still), which keeps a tree of moving leaves from growing deep
+// (a 1,000-turret battle: depth 69 without, 44 with it).
+constexpr int REINSERTED_PERCENT = 1;
+// A step that follows this many insertions, at least half the tree, rebuilds
+// it top-down (a scene load). Buckets of a few leaves: Bullet's default of 128
+// finishes each bucket bottom-up, at a cost cubic in its size (about 95 ms for
+// 21,000 leaves, against 7 ms).
+constexpr int REBUILD_AFTER_INSERTIONS = 1024;
+constexpr int TOP_DOWN_BUCKET = 2;
+
 // Collects what a trigger's bounds touch in the tree, a body's side as its solids.
 struct TriggerQuery final : btBroadphaseAabbCallback {
     std::vector<ColliderProxy*>* found = nullptr;
@@ -49,10 +61,27 @@ struct TriggerQuery final : btBroadphaseAabbCallback {
 void BulletWorld::Step(float seconds) {
     Sync(true);
     HandVelocities(seconds);
-    if (bulletBodies_ > 0 && seconds > 0.0f) dynamics_.stepSimulation(seconds, 0);
+    const bool backendSteps = bulletBodies_ > 0 && seconds > 0.0f;
+    KeepTreeBalanced(backendSteps);
+    if (backendSteps) dynamics_.stepSimulation(seconds, 0);
     WriteBack(seconds);
     FindTriggerPairs();
     if (bulletBodies_ > 0) FindContacts();
+}
+
+void BulletWorld::KeepTreeBalanced(bool backendSteps) {
+    btDbvt& moving = broadphase_.m_sets[0];
+    const auto inserted = static_cast<int>(std::min<std::size_t>(insertedSinceStep_, 1u << 30));
+    insertedSinceStep_ = 0;
+    if (inserted >= REBUILD_AFTER_INSERTIONS && inserted * 2 >= moving.m_leaves) {
+        moving.optimizeTopDown(TOP_DOWN_BUCKET);
+        return;
+    }
+    if (backendSteps) return;  // Bullet's own step keeps its tree
+    moving.optimizeIncremental(1 + moving.m_leaves * REINSERTED_PERCENT / 100);
+    btDbvt& fixed = broadphase_.m_sets[1];
+    if (fixed.m_leaves > 0)
+        fixed.optimizeIncremental(1 + fixed.m_leaves * REINSERTED_PERCENT / 100);
 }
 
 void BulletWorld::HandVelocities(float /*seconds*/) {
@@ -118,7 +147,7 @@ void BulletWorld::WriteBack(float seconds) {
         // now rather than at the next step, so that the trigger pass and the
         // queries until then find them where their transforms are.
         SyncQueuedBodies();
-        SyncColliders();
+        SyncQueuedColliders();
     }
     // What the bodies moved is handed over above; the next query starts afresh.
     colliderMoves_.Clear();

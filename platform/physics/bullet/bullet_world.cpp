@@ -36,6 +36,9 @@ constexpr const char* SECOND_BODY_ERROR =
 // the default keeps a proportionally smaller one.
 constexpr float BOX_MARGIN = 0.04f;
 
+// How many components ahead the step's pass over the designer fields prefetches.
+constexpr std::size_t PREFETCH_AHEAD = 8;
+
 int LayerBit(int layer) {
     return static_cast<int>(1u << static_cast<unsigned>(layer & 31));
 }
@@ -64,6 +67,38 @@ ShapeParams ReadParams(const Collider& c) {
 bool SameParams(const ShapeParams& a, const ShapeParams& b) {
     return a.kind == b.kind && Same(a.extent, b.extent) && Same(a.center, b.center) &&
            a.isTrigger == b.isTrigger;
+}
+
+bool SameMass(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The proxy indexes a queue holds, in pass order. Each queued watch is read
+// once for its index; the indexes are then ordered as plain numbers (through
+// a bit per proxy when the queue holds a good part of them), never by
+// comparing through the proxies.
+template <class Proxy>
+void QueuedIndexes(TransformWatchList& moves, std::vector<TransformWatch*>& scratch,
+                   std::size_t count, std::vector<std::uint64_t>& bits,
+                   std::vector<std::uint32_t>& out) {
+    moves.Take(scratch);
+    out.clear();
+    for (const TransformWatch* each : scratch)
+        out.push_back(static_cast<std::uint32_t>(static_cast<const Proxy*>(each)->index));
+    if (out.size() < 2) return;
+    if (out.size() * 16 < count) {
+        std::sort(out.begin(), out.end());
+        return;
+    }
+    bits.assign((count + 63) / 64, 0);
+    for (const std::uint32_t i : out)
+        bits[i >> 6] |= std::uint64_t{1} << (i & 63);
+    out.clear();
+    for (std::size_t word = 0; word < bits.size(); ++word) {
+        for (std::uint64_t b = bits[word]; b != 0; b &= b - 1)
+            out.push_back(static_cast<std::uint32_t>(word * 64 +
+                                                     static_cast<std::size_t>(__builtin_ctzll(b))));
+    }
 }
 
 // The world shape of the collider at `pose` (its transform's, or its body's).
@@ -175,6 +210,8 @@ void BulletWorld::Register(Collider& collider) {
     p.layer = p.entity->Layer();
     p.params = ReadParams(collider);
     p.index = colliders_.size();
+    colliderSettings_.push_back({&collider, p.params});
+    if (p.params.isTrigger) ListTrigger(p);
     p.body = BodyOf(*p.entity);
     if (p.body != nullptr) {
         p.body->colliders.push_back(&p);
@@ -207,8 +244,10 @@ void BulletWorld::Unregister(Collider& collider) {
     if (index + 1 != colliders_.size()) {
         colliders_[index] = std::move(colliders_.back());
         colliders_[index]->index = index;
+        colliderSettings_[index] = colliderSettings_.back();
     }
     colliders_.pop_back();
+    colliderSettings_.pop_back();
 }
 
 void BulletWorld::Register(RigidBody& rigidbody) {
@@ -228,6 +267,7 @@ void BulletWorld::Register(RigidBody& rigidbody) {
     b.massSetting = rigidbody.mass;
     b.velocity = Finite(rigidbody.velocity) ? rigidbody.velocity : Vector3::Zero();
     b.index = bodies_.size();
+    bodySettings_.push_back({&rigidbody, b.massSetting, b.kinematic, b.useGravity});
     for (Collider* c : entity.GetComponents<Collider>()) {
         ColliderProxy* p = c->proxy_;
         if (p == nullptr) continue;
@@ -257,13 +297,44 @@ void BulletWorld::Unregister(RigidBody& rigidbody) {
     if (index + 1 != bodies_.size()) {
         bodies_[index] = std::move(bodies_.back());
         bodies_[index]->index = index;
+        bodySettings_[index] = bodySettings_.back();
     }
     bodies_.pop_back();
+    bodySettings_.pop_back();
 }
 
 void BulletWorld::ForgetPairs(ColliderProxy* proxy) {
     forgotten_.push_back(proxy->instanceId);
-    std::erase(triggers_, proxy);
+    UnlistTrigger(*proxy);
+}
+
+void BulletWorld::ListTrigger(ColliderProxy& p) {
+    if (p.triggerSlot != ColliderProxy::NOT_LISTED) return;
+    p.triggerSlot = triggers_.size();
+    triggers_.push_back(&p);
+}
+
+void BulletWorld::UnlistTrigger(ColliderProxy& p) {
+    if (p.triggerSlot == ColliderProxy::NOT_LISTED) return;
+    ColliderProxy* last = triggers_.back();
+    triggers_[p.triggerSlot] = last;
+    last->triggerSlot = p.triggerSlot;
+    triggers_.pop_back();
+    p.triggerSlot = ColliderProxy::NOT_LISTED;
+}
+
+void BulletWorld::SetParams(ColliderProxy& p, const ShapeParams& params) {
+    p.params = params;
+    colliderSettings_[p.index].params = params;
+    if (params.isTrigger) {
+        ListTrigger(p);
+    } else {
+        UnlistTrigger(p);
+    }
+}
+
+void BulletWorld::SetBodySettings(BodyProxy& b) {
+    bodySettings_[b.index] = {b.rigidbody, b.massSetting, b.kinematic, b.useGravity};
 }
 
 void BulletWorld::PurgeForgotten() {
@@ -303,8 +374,7 @@ void BulletWorld::Sync(bool always) {
         return;
     }
     SyncColliders();
-    for (auto& body : bodies_)
-        SyncBody(*body);
+    SyncBodies();
     colliderMoves_.Clear();
     bodyMoves_.Clear();
 }
@@ -314,40 +384,59 @@ void BulletWorld::SyncQueued() {
     SyncQueuedBodies();
 }
 
-namespace {
-// Drains `moves` into `scratch` in the order of a full pass (by index), so
-// that what a partial pass hands over and logs is the same.
-template <class Proxy>
-std::vector<TransformWatch*>& InPassOrder(TransformWatchList& moves,
-                                          std::vector<TransformWatch*>& scratch) {
-    moves.Take(scratch);
-    if (scratch.size() > 1)
-        std::sort(
-            scratch.begin(), scratch.end(), [](const TransformWatch* a, const TransformWatch* b) {
-                return static_cast<const Proxy*>(a)->index < static_cast<const Proxy*>(b)->index;
-            });
-    return scratch;
-}
-}  // namespace
-
+// The queued proxies are synchronised in the order of a full pass (by index),
+// so that what a partial pass hands over and logs is the same.
 void BulletWorld::SyncQueuedColliders() {
     if (colliderMoves_.Empty()) return;
-    for (TransformWatch* each : InPassOrder<ColliderProxy>(colliderMoves_, movedScratch_))
-        SyncCollider(*static_cast<ColliderProxy*>(each));
+    QueuedIndexes<ColliderProxy>(colliderMoves_, movedScratch_, colliders_.size(), queuedBits_,
+                                 queuedIndexes_);
+    for (const std::uint32_t i : queuedIndexes_)
+        SyncCollider(*colliders_[i]);
 }
 
 void BulletWorld::SyncQueuedBodies() {
     if (bodyMoves_.Empty()) return;
-    for (TransformWatch* each : InPassOrder<BodyProxy>(bodyMoves_, movedScratch_))
-        SyncBody(*static_cast<BodyProxy*>(each));
+    QueuedIndexes<BodyProxy>(bodyMoves_, movedScratch_, bodies_.size(), queuedBits_,
+                             queuedIndexes_);
+    for (const std::uint32_t i : queuedIndexes_)
+        SyncBody(*bodies_[i]);
 }
 
+// The pass of the step: the queued colliders, and every collider whose
+// designer fields differ from what it last handed over (a field written
+// directly, without a setter), in index order. The comparison reads only the
+// settings array and the component's fields.
 void BulletWorld::SyncColliders() {
-    triggers_.clear();
-    for (auto& owned : colliders_) {
-        ColliderProxy& p = *owned;
-        SyncCollider(p);
-        if (p.inPhysics && p.params.isTrigger) triggers_.push_back(&p);
+    QueuedIndexes<ColliderProxy>(colliderMoves_, movedScratch_, colliders_.size(), queuedBits_,
+                                 queuedIndexes_);
+    std::size_t next = 0;
+    const std::size_t count = colliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + PREFETCH_AHEAD < count)
+            __builtin_prefetch(colliderSettings_[i + PREFETCH_AHEAD].collider);
+        const bool queued = next < queuedIndexes_.size() && queuedIndexes_[next] == i;
+        if (queued) ++next;
+        const ColliderSettings& settings = colliderSettings_[i];
+        if (queued || !SameParams(ReadParams(*settings.collider), settings.params))
+            SyncCollider(*colliders_[i]);
+    }
+}
+
+// The same for the bodies: the queued ones, and those whose settings were
+// written directly.
+void BulletWorld::SyncBodies() {
+    QueuedIndexes<BodyProxy>(bodyMoves_, movedScratch_, bodies_.size(), queuedBits_,
+                             queuedIndexes_);
+    std::size_t next = 0;
+    const std::size_t count = bodies_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool queued = next < queuedIndexes_.size() && queuedIndexes_[next] == i;
+        if (queued) ++next;
+        const BodySettings& settings = bodySettings_[i];
+        const RigidBody& rb = *settings.rigidbody;
+        if (queued || rb.isKinematic != settings.kinematic ||
+            rb.useGravity != settings.useGravity || !SameMass(rb.mass, settings.massSetting))
+            SyncBody(*bodies_[i]);
     }
 }
 
@@ -373,9 +462,13 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
         if (p.IsSolid()) {
             RemoveBody(*p.body);
             p.body->needsBuild = true;
+            p.body->Queue();
         }
-        p.params = params;
-        if (p.IsSolid()) p.body->needsBuild = true;
+        SetParams(p, params);
+        if (p.IsSolid()) {
+            p.body->needsBuild = true;
+            p.body->Queue();
+        }
         p.needsBuild = true;
     }
     if (p.IsSolid()) {
@@ -451,6 +544,7 @@ void BulletWorld::BuildCollider(ColliderProxy& p) {
     // Not simulated: Bullet neither moves these nor refreshes their bounds.
     o.forceActivationState(DISABLE_SIMULATION);
     dynamics_.addCollisionObject(&o, LayerBit(p.layer), MaskOf(p));
+    ++insertedSinceStep_;
     p.objectInWorld = true;
     p.inPhysics = true;
 }
@@ -479,12 +573,12 @@ void BulletWorld::SyncBody(BodyProxy& b) {
     if (rb.isKinematic != b.kinematic) {
         b.kinematic = rb.isKinematic;
         b.needsBuild = true;
+        SetBodySettings(b);
     }
-    const bool sameMass =
-        rb.mass == b.massSetting || (std::isnan(rb.mass) && std::isnan(b.massSetting));
-    if (rb.useGravity != b.useGravity || !sameMass) {
+    if (rb.useGravity != b.useGravity || !SameMass(rb.mass, b.massSetting)) {
         b.useGravity = rb.useGravity;
         b.massSetting = rb.mass;
+        SetBodySettings(b);
         ApplyMass(b);
     }
     const int layer = b.entity->Layer();
@@ -589,6 +683,7 @@ void BulletWorld::BuildBody(BodyProxy& b) {
         body.forceActivationState(DISABLE_DEACTIVATION);
         if (!b.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         dynamics_.addRigidBody(&body, LayerBit(b.entity->Layer()), MaskOf(b));
+        ++insertedSinceStep_;
         if (!b.useGravity) body.setGravity(btVector3(0.0f, 0.0f, 0.0f));
         ++bulletBodies_;
     }

@@ -73,6 +73,9 @@ struct ColliderProxy : TransformWatch {
     std::unique_ptr<btCollisionObject> object;  // own object, while not a solid
     bool objectInWorld = false;
     std::size_t index = 0;  // in BulletWorld::colliders_
+    // In BulletWorld::triggers_ while its designer values make it a trigger.
+    static constexpr std::size_t NOT_LISTED = ~std::size_t{0};
+    std::size_t triggerSlot = NOT_LISTED;
 
     ShapeParams params;
     Pose pose;  // of the transform, for colliders with an own object
@@ -172,8 +175,11 @@ struct PairFilter final : btOverlapFilterCallback {
 // Broadphase: one dynamic-tree broadphase with deferred pair search (a move
 // only updates the tree; pairs are searched by Bullet's step, tree against
 // tree) and velocity prediction (a moving leaf is enlarged along its motion,
-// so that steady motion rarely touches the tree). Without dynamic bodies
-// Bullet's pair search does not run at all.
+// so that steady motion rarely touches the tree). Without bodies Bullet's
+// step, and with it its pair search and its upkeep of the tree, does not run
+// at all: the step then re-inserts a share of the leaves itself, as Bullet's
+// step would. After a batch of insertions (a scene load) the tree is rebuilt
+// top-down once, rather than left as the one-by-one insertions shaped it.
 //
 // Queries walk the broadphase tree with the layer mask and test the shapes
 // exactly (our own ray and overlap tests: Bullet's convex ray cast is off by up
@@ -217,7 +223,8 @@ class BulletWorld {
     void SetGravity(const Vector3& gravity);
 
     // Brings the proxies up to date with their transforms and fields: `always`
-    // every proxy, otherwise only those queued as changed.
+    // every proxy (the queued ones, and any whose designer fields were written
+    // directly), otherwise only those queued as changed.
     void Sync(bool always);
 
     std::size_t ColliderCount() const;
@@ -251,9 +258,12 @@ class BulletWorld {
 
     // Sync
     void SyncColliders();
+    void SyncBodies();
     void SyncQueuedColliders();
     void SyncQueuedBodies();
     void SyncQueued();
+    void SetParams(ColliderProxy& proxy, const ShapeParams& params);
+    void SetBodySettings(BodyProxy& body);
     void SyncCollider(ColliderProxy& proxy);
     void SyncBody(BodyProxy& body);
     void BuildCollider(ColliderProxy& proxy);
@@ -268,9 +278,12 @@ class BulletWorld {
     int MaskOf(const BodyProxy& body) const;
     BodyProxy* BodyOf(const Entity& entity) const;
     void ForgetPairs(ColliderProxy* proxy);
+    void ListTrigger(ColliderProxy& proxy);
+    void UnlistTrigger(ColliderProxy& proxy);
     void PurgeForgotten();
 
     // Step
+    void KeepTreeBalanced(bool backendSteps);
     void HandVelocities(float seconds);
     void WriteBack(float seconds);
     void FindTriggerPairs();
@@ -285,13 +298,33 @@ class BulletWorld {
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_;
 
+    // The designer values a proxy last handed over, beside the component they
+    // come from, in one array in pass order: the step compares them with the
+    // components' fields (which may be written directly) reading nothing else.
+    struct ColliderSettings {
+        const Collider* collider;
+        ShapeParams params;
+    };
+    struct BodySettings {
+        const RigidBody* rigidbody;
+        float massSetting;
+        bool kinematic;
+        bool useGravity;
+    };
+
     // Proxies queued as changed; declared before the proxies, which watch into them.
     TransformWatchList colliderMoves_;
     TransformWatchList bodyMoves_;
     std::vector<TransformWatch*> movedScratch_;
+    // One bit per proxy index: the queue drained into pass order.
+    std::vector<std::uint64_t> queuedBits_;
+    std::vector<std::uint32_t> queuedIndexes_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<ColliderSettings> colliderSettings_;  // by proxy index
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
-    std::size_t bulletBodies_ = 0;  // bodies with a Bullet rigid body
+    std::vector<BodySettings> bodySettings_;  // by proxy index
+    std::size_t bulletBodies_ = 0;            // bodies with a Bullet rigid body
+    std::size_t insertedSinceStep_ = 0;       // objects put into the broadphase tree
     bool busy_ = false;
 
     // Pairs keep their colliders' InstanceIds, and a collider leaving physics
@@ -307,7 +340,10 @@ class BulletWorld {
     std::vector<ContactRecord> contactRecords_;
     std::vector<ColliderProxy*> overlapScratch_;
     std::vector<ColliderProxy*> candidates_;
-    std::vector<ColliderProxy*> triggers_;  // in physics, as of the last pass
+    // Every registered collider whose designer values make it a trigger, in no
+    // particular order (the step sorts the pairs it finds); the step skips
+    // those out of physics.
+    std::vector<ColliderProxy*> triggers_;
     NoticeQueue<NoticeTraits, ContactData> notices_;
 };
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -616,16 +617,19 @@ std::string SanitizedText(std::string_view text) {
     return out;
 }
 
-bool PaintPicture(const PictureContent& content, const PictureView& view,
-                  const PictureOptions& options, std::vector<std::uint8_t>& png,
-                  std::string& error) {
+namespace {
+
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// The painted picture on an image surface; null with `error` set on failure.
+Surface PaintSurface(const PictureContent& content, const PictureView& view,
+                     const PictureOptions& options, std::string& error) {
     ReleaseFontCachesAtExit();
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, view.width, view.height));
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, view.width, view.height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         error = std::string("Cannot make a picture surface: ") +
                 cairo_status_to_string(cairo_surface_status(surface.get()));
-        return false;
+        return nullptr;
     }
     {
         std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
@@ -640,12 +644,49 @@ bool PaintPicture(const PictureContent& content, const PictureView& view,
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
             error = std::string("Drawing the picture failed: ") +
                     cairo_status_to_string(cairo_status(cr.get()));
-            return false;
+            return nullptr;
         }
     }
     cairo_surface_flush(surface.get());
+    return surface;
+}
+
+}  // namespace
+
+bool PaintPicture(const PictureContent& content, const PictureView& view,
+                  const PictureOptions& options, std::vector<std::uint8_t>& png,
+                  std::string& error) {
+    const Surface surface = PaintSurface(content, view, options, error);
+    if (!surface) return false;
     return EncodePng(cairo_image_surface_get_data(surface.get()), view.width, view.height,
                      cairo_image_surface_get_stride(surface.get()), png, error);
+}
+
+bool PaintPicturePixels(const PictureContent& content, const PictureView& view,
+                        const PictureOptions& options, std::vector<std::uint32_t>& argb,
+                        std::string& error) {
+    const Surface surface = PaintSurface(content, view, options, error);
+    if (!surface) return false;
+    const int width = cairo_image_surface_get_width(surface.get());
+    const int height = cairo_image_surface_get_height(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    data + std::ptrdiff_t{y} * stride, static_cast<std::size_t>(width) * 4);
+    return true;
+}
+
+bool EncodePixels(const std::vector<std::uint32_t>& argb, int width, int height,
+                  std::vector<std::uint8_t>& png, std::string& error) {
+    if (width < 1 || height < 1 ||
+        argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        error = "Encoding pixels as PNG needs width x height of them.";
+        return false;
+    }
+    return EncodePng(reinterpret_cast<const std::uint8_t*>(argb.data()), width, height,
+                     width * 4, png, error);
 }
 
 }  // namespace platform::detail

@@ -1,0 +1,150 @@
+#include "apps/viewer/live_input.h"
+
+#include <algorithm>
+
+#include "platform/input/key_code.h"
+
+namespace viewer {
+
+using platform::InputEvent;
+using platform::InputEventType;
+using platform::KeyCode;
+using platform::Vector2;
+
+namespace {
+
+// True when the key is one of the viewer's own; sets its control on a press.
+bool ViewerKey(KeyCode key, bool down, ViewerControls& c) {
+    bool* control = nullptr;
+    switch (key) {
+        case KeyCode::F1:
+            control = &c.toggleLegend;
+            break;
+        case KeyCode::F2:
+            control = &c.togglePause;
+            break;
+        case KeyCode::F3:
+            control = &c.step;
+            break;
+        case KeyCode::F4:
+            control = &c.toggleSlow;
+            break;
+        case KeyCode::F5:
+            control = &c.restart;
+            break;
+        case KeyCode::F6:
+            control = &c.nextScene;
+            break;
+        case KeyCode::F7:
+            control = &c.previousScene;
+            break;
+        default:
+            return false;
+    }
+    if (down) *control = true;
+    return true;
+}
+
+InputEvent Event(std::int64_t frame, InputEventType type) {
+    InputEvent e;
+    e.frame = frame;
+    e.type = type;
+    return e;
+}
+
+}  // namespace
+
+Vector2 LiveInput::ToScreen(int x, int y, int windowWidth, int windowHeight) const {
+    const float w = static_cast<float>(std::max(windowWidth, 1));
+    const float h = static_cast<float>(std::max(windowHeight, 1));
+    // Pixel centres, so that the window's corners map inside the screen.
+    const float sx = (static_cast<float>(x) + 0.5f) * static_cast<float>(screenWidth_) / w;
+    const float sy = (h - static_cast<float>(y) - 0.5f) * static_cast<float>(screenHeight_) / h;
+    return {std::clamp(sx, 0.0f, static_cast<float>(screenWidth_)),
+            std::clamp(sy, 0.0f, static_cast<float>(screenHeight_))};
+}
+
+void LiveInput::Take(const WindowEvent& event, std::int64_t frame, int windowWidth,
+                     int windowHeight, std::vector<InputEvent>& out, ViewerControls& controls) {
+    switch (event.type) {
+        case WindowEvent::Type::Quit:
+            controls.quit = true;
+            return;
+        case WindowEvent::Type::Resized:
+            return;  // the screen stays the game's; the view scales
+        case WindowEvent::Type::KeyDown:
+        case WindowEvent::Type::KeyUp: {
+            const auto key = platform::KeyCodeFromName(event.key);
+            const bool down = event.type == WindowEvent::Type::KeyDown;
+            if (!key || ViewerKey(*key, down, controls)) return;
+            InputEvent e = Event(frame, down ? InputEventType::KeyDown : InputEventType::KeyUp);
+            e.key = *key;
+            out.push_back(e);
+            return;
+        }
+        case WindowEvent::Type::MouseMove: {
+            const Vector2 p = ToScreen(event.x, event.y, windowWidth, windowHeight);
+            if (last_ && p == *last_) return;
+            InputEvent e = Event(frame, InputEventType::MouseMove);
+            e.position = p;
+            out.push_back(e);
+            if (touching_) {
+                InputEvent t = Event(frame, InputEventType::TouchMove);
+                t.finger = 0;
+                t.position = p;
+                out.push_back(t);
+                if (secondFinger_) {
+                    t.finger = 1;
+                    t.position = Mirror(p);
+                    out.push_back(t);
+                }
+            }
+            last_ = p;
+            return;
+        }
+        case WindowEvent::Type::ButtonDown:
+        case WindowEvent::Type::ButtonUp: {
+            const bool down = event.type == WindowEvent::Type::ButtonDown;
+            const Vector2 p = ToScreen(event.x, event.y, windowWidth, windowHeight);
+            if (!last_ || p != *last_) {
+                InputEvent m = Event(frame, InputEventType::MouseMove);
+                m.position = p;
+                out.push_back(m);
+                last_ = p;
+            }
+            InputEvent b = Event(
+                frame, down ? InputEventType::MouseButtonDown : InputEventType::MouseButtonUp);
+            b.button = event.button;
+            out.push_back(b);
+            if (event.button != 0) return;
+            if (down && !touching_) {
+                touching_ = true;
+                secondFinger_ = event.control;
+                InputEvent t = Event(frame, InputEventType::TouchBegin);
+                t.finger = 0;
+                t.position = p;
+                out.push_back(t);
+                if (secondFinger_) {
+                    t.finger = 1;
+                    t.position = Mirror(p);
+                    out.push_back(t);
+                }
+            } else if (!down && touching_) {
+                InputEvent t = Event(frame, InputEventType::TouchEnd);
+                t.finger = 0;
+                t.position = p;
+                out.push_back(t);
+                if (secondFinger_) {
+                    t.finger = 1;
+                    t.position = Mirror(p);
+                    out.push_back(t);
+                }
+                touching_ = false;
+                secondFinger_ = false;
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace viewer

@@ -1,0 +1,2 @@
+#pragma once
+#include "turret/super_turret.h"
