@@ -83,7 +83,7 @@ class DemoContentTest : public ::testing::Test {
 
 TEST_F(DemoContentTest, EveryContentFilePassesCheck) {
     EXPECT_EQ(Main({"check", DEMO + "/project.json"}), runner::EXIT_OK) << out.str();
-    EXPECT_EQ(out.str().rfind("No content errors: 5 scenes, ", 0), 0u) << out.str();
+    EXPECT_EQ(out.str().rfind("No content errors: 7 scenes, ", 0), 0u) << out.str();
 }
 
 TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
@@ -154,6 +154,27 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
           R"("watch":"Player Tank/Tank Camera:Camera.enabled","value":true)",
           // The start key again stops the engine.
           R"({"frame":800,"time":13.333333,"event":"watch","watch":"Player Tank:TankController.engineRunning","value":false})"}},
+        // The menu: the advert shows after a second and a tap closes it; the
+        // options preview, save and close; a battle loads by name and its
+        // player walks through the gate back to the menu.
+        {"menu",
+         600,
+         {"Menu Canvas/Video Options/Quality Name:Text.text"},
+         {R"("event":"advert","advert":1,"operation":"displayed")",
+          R"("text":"Interstitial was loaded.")", R"("event":"advert","advert":1,"operation":"closed")",
+          R"("watch":"Menu Canvas/Video Options/Quality Name:Text.text","value":"High")",
+          R"("event":"scene","index":0,"name":"battle_3d")",
+          R"("event":"advert","advert":2,"operation":"closed")"}},
+        // The first-generation panel: every change previewed, Cancel restores,
+        // Save keeps; the post-processing effect follows its switch.
+        {"options_classic",
+         330,
+         {"Menu Canvas/Video Options:VideoOptions.currentQual",
+          "Main Camera:PostProcessingEffect.enabled"},
+         {R"("level":"info","text":"0")",
+          R"("watch":"Menu Canvas/Video Options:VideoOptions.currentQual","value":2)",
+          R"("watch":"Menu Canvas/Video Options:VideoOptions.currentQual","value":1)",
+          R"("watch":"Main Camera:PostProcessingEffect.enabled","value":true)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
