@@ -32,6 +32,8 @@ const std::filesystem::path GOLDEN = std::filesystem::path(GAME_SOURCE_DIR) / "t
 struct GoldenRun {
     std::string scene;
     std::vector<std::string> watches;
+    // The demo's whole script (tools/demo's 30 seconds) unless the scene leaves earlier.
+    int frames = 1800;
 };
 
 std::vector<std::string> BattleWatches(const std::vector<std::string>& enemyNames) {
@@ -75,7 +77,8 @@ const std::vector<std::string> LEVEL_WATCHES = {
 const GoldenRun RUNS[] = {
     {"battle_3d", BattleWatches({"Scout", "Enemy", "Enemy Normal", "Enemy Hard"})},
     {"battle_2d", BattleWatches({"Scout", "Enemy 2D Easy", "Enemy 2D Normal", "Enemy 2D Hard"})},
-    {"level", LEVEL_WATCHES},
+    // Up to the frame before its player walks through the gate to the menu.
+    {"level", LEVEL_WATCHES, 860},
 };
 
 // The counter lines of the runner's summary ("    shots fired: 112").
@@ -125,13 +128,12 @@ class GoldenTraceTest : public ::testing::TestWithParam<GoldenRun> {
 TEST_P(GoldenTraceTest, BattleTraceIsTheCheckedInOne) {
     const GoldenRun& run = GetParam();
     const std::filesystem::path trace = folder / (run.scene + ".jsonl");
-    // The demo's whole script (tools/demo's 30 seconds).
     std::vector<std::string> args = {"run",
                                      DEMO + "/project.json",
                                      "--scene",
                                      run.scene,
                                      "--frames",
-                                     "1800",
+                                     std::to_string(run.frames),
                                      "--fresh",
                                      "--seed",
                                      "7",
