@@ -42,22 +42,16 @@ bool TakeRunPicture(World& world, const std::string& path, std::int64_t every, s
     if (!due && !last) return true;
     PictureOptions options = settings.options;
     if (settings.choosePlane) options.plane = ChoosePicturePlane(world);
+    const bool ui = settings.uiScreen && HasUiScreen(world);
+    auto take = [&](const std::string& file) {
+        PictureResult result = RenderPicture(world, options, file);
+        if (result && ui) result = RenderUiScreen(world, settings.uiOptions, UiScreenPath(file));
+        if (!result) error = result.error;
+        return static_cast<bool>(result);
+    };
     // The last picture also has its frame's file when it falls on the series.
-    if (due) {
-        const PictureResult result = RenderPicture(
-            world, options, PictureFramePath(path, static_cast<std::uint64_t>(frame)));
-        if (!result) {
-            error = result.error;
-            return false;
-        }
-    }
-    if (last) {
-        const PictureResult result = RenderPicture(world, options, path);
-        if (!result) {
-            error = result.error;
-            return false;
-        }
-    }
+    if (due && !take(PictureFramePath(path, static_cast<std::uint64_t>(frame)))) return false;
+    if (last && !take(path)) return false;
     return true;
 }
 

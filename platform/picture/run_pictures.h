@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/picture/picture_options.h"
+#include "platform/picture/ui_screen_picture.h"
 
 namespace platform {
 
@@ -18,6 +19,10 @@ struct RunPictureSettings {
     bool choosePlane = true;
     // Entities whose names start with one of these get trails.
     std::vector<std::string> trailPrefixes{"Bullet"};
+    // When the scene has a canvas, each picture gets a second one beside it
+    // with the UI screen view (UiScreenPath: "out.png" gives "out-ui.png").
+    bool uiScreen = true;
+    UiScreenOptions uiOptions;
 };
 
 // Called after the start scene is loaded (frame 0) and after every frame.

@@ -543,6 +543,8 @@ struct ContextDeleter {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
 
+}  // namespace
+
 // cairo and fontconfig keep their font caches for the life of the process; a
 // leak checker at exit reports them. Freeing them once
 // the program ends, when no picture can be in the making, keeps that report
@@ -557,8 +559,6 @@ void ReleaseFontCachesAtExit() {
     }();
     (void)registered;
 }
-
-}  // namespace
 
 double GridSpacing(double scale) {
     if (!(scale > 0.0) || !std::isfinite(scale)) return 1.0;

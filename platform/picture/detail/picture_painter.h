@@ -34,6 +34,10 @@ bool EncodePixels(const std::vector<std::uint32_t>& argb, int width, int height,
 // ten, the smallest at least MIN_GRID_PIXELS apart on the picture.
 double GridSpacing(double scale);
 
+// Frees the drawing library's font caches when the program ends (once, for
+// every painter that draws text).
+void ReleaseFontCachesAtExit();
+
 // Text as the drawing library takes it: invalid UTF-8 bytes become '?', and
 // control characters become spaces.
 std::string SanitizedText(std::string_view text);
