@@ -124,7 +124,8 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
           R"("watch":"Greeting:Text.text","value":"ようこそ、司令官！")",
           R"("watch":"Language Picker/Language Text:Text.text","value":"Japanese")"}},
         // The player walks through the triggers, the signs take their turns, the
-        // dashboard keys drive the tanks, and a pinch zooms the camera in and out.
+        // dashboard (keys and taps) drives the tanks, a pinch zooms the camera in
+        // and out, and the player leaves through the gate to the menu.
         {"level",
          900,
          {"Crate 1:Transform.active", "Changer:Transform.active", "Door:Transform.active",
@@ -153,7 +154,9 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
           R"("watch":"Main Camera:Camera.fieldOfView","value":55)",
           R"("watch":"Player Tank/Tank Camera:Camera.enabled","value":true)",
           // The start key again stops the engine.
-          R"({"frame":800,"time":13.333333,"event":"watch","watch":"Player Tank:TankController.engineRunning","value":false})"}},
+          R"({"frame":800,"time":13.333333,"event":"watch","watch":"Player Tank:TankController.engineRunning","value":false})",
+          // The gate at the end of the walkway leads back to the menu.
+          R"("event":"scene","index":5,"name":"menu")"}},
         // The menu: the advert shows after a second and a tap closes it; the
         // options preview, save and close; a battle loads by name and its
         // player walks through the gate back to the menu.
@@ -161,7 +164,8 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
          600,
          {"Menu Canvas/Video Options/Quality Name:Text.text"},
          {R"("event":"advert","advert":1,"operation":"displayed")",
-          R"("text":"Interstitial was loaded.")", R"("event":"advert","advert":1,"operation":"closed")",
+          R"("text":"Interstitial was loaded.")",
+          R"("event":"advert","advert":1,"operation":"closed")",
           R"("watch":"Menu Canvas/Video Options/Quality Name:Text.text","value":"High")",
           R"("event":"scene","index":0,"name":"battle_3d")",
           R"("event":"advert","advert":2,"operation":"closed")"}},
