@@ -83,7 +83,7 @@ class DemoContentTest : public ::testing::Test {
 
 TEST_F(DemoContentTest, EveryContentFilePassesCheck) {
     EXPECT_EQ(Main({"check", DEMO + "/project.json"}), runner::EXIT_OK) << out.str();
-    EXPECT_EQ(out.str().rfind("No content errors: 7 scenes, ", 0), 0u) << out.str();
+    EXPECT_EQ(out.str().rfind("No content errors: 8 scenes, ", 0), 0u) << out.str();
 }
 
 TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
@@ -179,6 +179,24 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
           R"("watch":"Menu Canvas/Video Options:VideoOptions.currentQual","value":2)",
           R"("watch":"Menu Canvas/Video Options:VideoOptions.currentQual","value":1)",
           R"("watch":"Main Camera:PostProcessingEffect.enabled","value":true)"}},
+        // The editor opens on O; the fire button's mark is dragged, the jump
+        // button nudged, shrunk and faded, and the layout applied. The reloaded
+        // scene starts with the saved layout; a move of the weapon button is
+        // then cancelled.
+        {"touch_controls",
+         300,
+         {"Controls Canvas/Fire Button:UiRect.anchoredPosition",
+          "Controls Canvas/Jump Button:UiRect.anchoredPosition",
+          "Controls Canvas/Jump Button:UiRect.sizeDelta",
+          "Controls Canvas/Jump Button:UiGroup.alpha",
+          "Controls Canvas/Weapon Button:UiRect.anchoredPosition"},
+         {R"("watch":"Controls Canvas/Fire Button:UiRect.anchoredPosition","value":[-123.33331,136.66667])",
+          R"("watch":"Controls Canvas/Jump Button:UiRect.anchoredPosition","value":[-226.00002,71.33334])",
+          R"("watch":"Controls Canvas/Jump Button:UiRect.sizeDelta","value":[68.8,68.8])",
+          R"("watch":"Controls Canvas/Jump Button:UiGroup.alpha","value":0.38750002)",
+          R"({"frame":182,"time":3.0333333,"event":"scene","index":7,"name":"touch_controls"})",
+          R"("watch":"Controls Canvas/Weapon Button:UiRect.anchoredPosition","value":[-120,230])",
+          R"({"frame":272,"time":4.5333333,"event":"watch","watch":"Controls Canvas/Weapon Button:UiRect.anchoredPosition","value":[-90,230]})"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
