@@ -76,6 +76,8 @@ struct ColliderProxy : TransformWatch {
     // In BulletWorld::triggers_ while its designer values make it a trigger.
     static constexpr std::size_t NOT_LISTED = ~std::size_t{0};
     std::size_t triggerSlot = NOT_LISTED;
+    // In BulletWorld::unplaced_ while its object's world transform lags its pose.
+    std::size_t unplacedSlot = NOT_LISTED;
 
     ShapeParams params;
     Pose pose;  // of the transform, for colliders with an own object
@@ -230,8 +232,12 @@ class BulletWorld {
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
 
-    // For benchmarks that set bare Bullet beside our calls on the same world.
-    btDiscreteDynamicsWorld& Backend() { return dynamics_; }
+    // For benchmarks that set bare Bullet beside our calls on the same world
+    // (every object placed where its collider is).
+    btDiscreteDynamicsWorld& Backend() {
+        PlaceObjects();
+        return dynamics_;
+    }
     btDbvtBroadphase& Broadphase() { return broadphase_; }
     // The tuning applied to our broadphase, for a bare one to match.
     static void Tune(btDbvtBroadphase& broadphase);
@@ -268,6 +274,8 @@ class BulletWorld {
     void SyncBody(BodyProxy& body);
     void BuildCollider(ColliderProxy& proxy);
     void PlaceCollider(ColliderProxy& proxy);
+    void PlaceObjects();
+    void ForgetUnplaced(ColliderProxy& proxy);
     void RemoveObject(ColliderProxy& proxy);
     void BuildBody(BodyProxy& body);
     void RemoveBody(BodyProxy& body);
@@ -344,6 +352,14 @@ class BulletWorld {
     // particular order (the step sorts the pairs it finds); the step skips
     // those out of physics.
     std::vector<ColliderProxy*> triggers_;
+    // Colliders whose Bullet object still has an older world transform. Only
+    // Bullet's own contact work (a step with bodies) and the bare calls of the
+    // benchmarks read it; the queries and triggers use the proxies' world
+    // shapes and the broadphase bounds, which are always current. So a move
+    // writes the bounds at once and the object's transform only before Bullet
+    // next needs it: a collider that moves often, far from any body, never
+    // touches its object (376 bytes) again.
+    std::vector<ColliderProxy*> unplaced_;
     NoticeQueue<NoticeTraits, ContactData> notices_;
 };
 
