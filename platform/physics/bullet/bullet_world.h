@@ -164,15 +164,17 @@ struct PairFilter final : btOverlapFilterCallback {
 //
 // Change tracking: every proxy keeps the transform values and designer fields
 // it last handed to Bullet; only what differs is handed over again
-// (Transform::HasChanged is not used: other readers may clear it). Each step
-// begins with a pass over every proxy (so that designer fields assigned
-// directly are seen once a frame). A query brings up to date only the proxies
-// that may have changed since: every proxy watches its transform
-// (TransformWatch), which queues it when the transform, an ancestor or the
-// entity's layer changes; registration and the components' setters queue it
-// too. A query after k such changes costs O(k), not O(proxies), and the queued
-// proxies are synchronised in the order of a full pass (colliders, then
-// bodies, each in registration order), so that results and logs are the same.
+// (Transform::HasChanged is not used: other readers may clear it). Every proxy
+// watches its transform (TransformWatch), which queues it when the transform,
+// an ancestor or the entity's layer changes; registration and the components'
+// setters queue it too. A query brings up to date only the queued proxies, so
+// a query after k such changes costs O(k), not O(proxies). The step brings up
+// to date the queued ones and compares the designer fields of the others
+// (they may be assigned directly) from one array of settings, reading no
+// transform. Either way the proxies are visited in the order of a full pass
+// (colliders, then bodies, each by index), so that results and logs are the
+// same; the queue is put in that order as plain indexes, not by a sort that
+// compares through the proxies.
 //
 // Broadphase: one dynamic-tree broadphase with deferred pair search (a move
 // only updates the tree; pairs are searched by Bullet's step, tree against
