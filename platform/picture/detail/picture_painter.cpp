@@ -13,8 +13,6 @@
 
 #include "platform/picture/detail/picture_painter.h"
 
-#include "platform/picture/detail/shaped_text.h"
-
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -28,6 +26,7 @@
 
 #include "platform/picture/detail/picture_style.h"
 #include "platform/picture/detail/png_encoder.h"
+#include "platform/picture/detail/shaped_text.h"
 #include "platform/picture/picture_content.h"
 #include "platform/picture/picture_options.h"
 #include "platform/picture/picture_view.h"
@@ -408,10 +407,12 @@ class Painter {
             case GuiCommandKind::Texture: {
                 cairo_rectangle(cr_, b.x0 + 0.5, b.y0 + 0.5, std::max(w - 1.0, 0.0),
                                 std::max(h - 1.0, 0.0));
-                const float fill = g.kind == GuiCommandKind::Button      ? 0.55f
-                                   : g.kind == GuiCommandKind::TextField ? 0.7f
-                                   : g.kind == GuiCommandKind::Texture   ? 0.25f
-                                                                         : 0.4f;
+                // Faint fills: the overlay shows where a box is without
+                // hiding the entities and labels under it.
+                const float fill = g.kind == GuiCommandKind::Button      ? 0.3f
+                                   : g.kind == GuiCommandKind::TextField ? 0.3f
+                                   : g.kind == GuiCommandKind::Texture   ? 0.1f
+                                                                         : 0.15f;
                 const Color ground = g.kind == GuiCommandKind::Button
                                          ? Color(0.3f, 0.32f, 0.36f, fill * alpha)
                                          : Color(0.0f, 0.0f, 0.0f, fill * alpha);
@@ -689,8 +690,8 @@ bool EncodePixels(const std::vector<std::uint32_t>& argb, int width, int height,
         error = "Encoding pixels as PNG needs width x height of them.";
         return false;
     }
-    return EncodePng(reinterpret_cast<const std::uint8_t*>(argb.data()), width, height,
-                     width * 4, png, error);
+    return EncodePng(reinterpret_cast<const std::uint8_t*>(argb.data()), width, height, width * 4,
+                     png, error);
 }
 
 }  // namespace platform::detail
