@@ -248,6 +248,17 @@ TEST_F(VideoOptions_Test, SaveStoresQualityAndHidingOnlyAndShowsTheMainMenu) {
     EXPECT_FALSE(tree->ActiveSelf()) << "the saved choice stays applied";
 }
 
+TEST_F(VideoOptions_Test, AStoredLevelOutsideTheListIsClampedAndNamed) {
+    preferences.SetInt("videoQuality", 40);
+    VideoOptions_& panel = Open();
+    EXPECT_EQ(panel.CurrentQual(), 5);
+    EXPECT_EQ(quality().Level(), 5);
+    EXPECT_EQ(label->text, "L5");
+    EXPECT_FLOAT_EQ(slider->Value(), 5.0f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u) << "one for Menu_'s start, one for the panel's";
+}
+
 TEST_F(VideoOptions_Test, WithoutTheSingletonsThePanelStillWorks) {
     world.BeginDeferHooks();
     VideoOptions_& panel = world.CreateEntity("panel").AddComponent<VideoOptions_>();
