@@ -16,6 +16,7 @@
 #include "platform/render/quality_state.h"
 #include "settings/settings_types.h"
 #include "turret/register_turret_types.h"
+#include "turret/setup_checks.h"
 
 namespace host {
 namespace {
@@ -47,6 +48,7 @@ void InstallGameLogic() {
     InstallSettingsSlots();
     // One line per module.
     turret::RegisterTurretTypes();
+    turret::RegisterTurretSetupChecks();
     localization::RegisterLocalizationTypes();
     layout_customizer::RegisterLayoutCustomizerTypes();
     level::RegisterLevelTypes();

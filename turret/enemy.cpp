@@ -13,6 +13,7 @@
 #include "turret/detail/main_camera.h"
 #include "turret/example_bullet_3d.h"
 #include "turret/example_physics.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
@@ -21,11 +22,11 @@ using platform::Rect;
 
 void Enemy::Describe(platform::TypeBuilder& t) {
     t.Field("isDead", &Enemy::isDead);
-    t.Field("life", &Enemy::life);
+    t.Field("life", &Enemy::life).Range(-ranges::AMOUNT, ranges::AMOUNT);
     t.Field("hazard", &Enemy::hazard);
     t.Field("deadExplosion", &Enemy::deadExplosion);
     t.Field("showDebugInfo", &Enemy::showDebugInfo);
-    t.Field("baseVelocity", &Enemy::baseVelocity);
+    t.Field("baseVelocity", &Enemy::baseVelocity).Range(-ranges::SPEED, ranges::SPEED);
 }
 
 std::string_view Enemy::HazardName(Hazard value) {

@@ -16,18 +16,20 @@
 #include "apps/runner/trace_values.h"
 #include "apps/runner/type_listing.h"
 #include "platform/content/content_library.h"
+#include "platform/content/content_schema.h"
 #include "platform/content/project.h"
 #include "platform/core/application.h"
 #include "platform/core/assets.h"
 #include "platform/core/counters.h"
 #include "platform/core/log.h"
+#include "platform/core/setup_checks.h"
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
 #include "platform/kits/advert_service.h"
+#include "platform/storage/file_io.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/preference_committer.h"
 #include "platform/storage/sqlite_preference_store.h"
-#include "turret/super_turret.h"
 
 using namespace platform;
 
@@ -348,31 +350,20 @@ int Run(const RunnerOptions& options, RunnerIo& io, const RunHooks& hooks) {
     return EXIT_OK;
 }
 
-// Set-ups that are valid and run, but rarely what the designer meant; the game
-// itself stays quiet about them.
-constexpr std::string_view NO_TARGET_TAGS =
-    "SuperTurret.targetTags is empty: its areas report every collider, and no entity counts as "
-    "a target in line-of-sight tests or in SeekNewTargets";
-constexpr std::string_view ZERO_ATTACK_RADIUS =
-    "SuperTurret.attackAreaRadius is 0: its attack area detects nothing";
-
-// The advice for the scene entities made since `from` (templates are not
-// looked at: a scene may set what its copy of a template leaves empty).
-std::vector<std::string> SceneAdvice(const World& world, const std::string& file,
-                                     std::size_t& from) {
+// The set-up checks' warnings (platform/core/setup_checks.h) for the scene
+// entities made since `from`, as "file: 'entity path': message". Templates are
+// not looked at: a scene may set what its copy of a template leaves empty.
+std::vector<std::string> SceneWarnings(World& world, const std::string& file, std::size_t& from) {
     std::vector<std::string> warnings;
     const std::vector<Entity*> entities = world.AllEntities();
-    for (std::size_t i = from; i < entities.size(); ++i) {
-        const Entity& entity = *entities[i];
-        if (world.IsTemplate(entity)) continue;
-        const auto* turret = entity.GetComponent<turret::SuperTurret>();
-        if (turret == nullptr) continue;
-        const std::string where = file + ": '" + EntityPath(entity) + "': ";
-        if (turret->targetTags.empty()) warnings.push_back(where + std::string(NO_TARGET_TAGS));
-        if (turret->attackAreaRadius == 0.0f)
-            warnings.push_back(where + std::string(ZERO_ATTACK_RADIUS));
-    }
+    std::vector<Entity*> roots;
+    for (std::size_t i = from; i < entities.size(); ++i)
+        if (!world.IsTemplate(*entities[i]) && entities[i]->GetTransform().Parent() == nullptr)
+            roots.push_back(entities[i]);
     from = entities.size();
+    SetupChecks::Run(roots, [&](const Component& component, const std::string& warning) {
+        warnings.push_back(file + ": '" + EntityPath(component.GetEntity()) + "': " + warning);
+    });
     return warnings;
 }
 
@@ -401,7 +392,7 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
             ++scenes;
             const std::string shown = DisplayPath(
                 (std::filesystem::path(options.project).parent_path() / scene.file).string());
-            for (std::string& warning : SceneAdvice(world, shown, looked))
+            for (std::string& warning : SceneWarnings(world, shown, looked))
                 warnings.push_back(std::move(warning));
         }
         for (const std::string& file : project->Templates())
@@ -419,11 +410,11 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         io.out << e.ToString() << '\n';
     }
     if (project)
-        for (const std::string& warning : LayoutKeyWarnings(*project))
-            io.out << "warning: " << warning << '\n';
-    for (const std::string& warning : warnings)
-        io.out << "warning: " << warning << '\n';
+        for (std::string& warning : LayoutKeyWarnings(*project))
+            warnings.push_back(std::move(warning));
     for (const std::string& warning : files.warnings)
+        warnings.push_back(warning);
+    for (const std::string& warning : warnings)
         io.out << "warning: " << warning << '\n';
     if (errors.empty()) {
         io.out << "No content errors: " << Plural(scenes, "scene", "scenes") << ", "
@@ -431,6 +422,7 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
         if (files.languages > 0) io.out << ", " << Plural(files.languages, "language", "languages");
         if (files.timelines > 0)
             io.out << ", " << Plural(files.timelines, "input timeline", "input timelines");
+        if (!warnings.empty()) io.out << "; " << Plural(warnings.size(), "warning", "warnings");
         io.out << ".\n";
         return EXIT_OK;
     }
@@ -441,6 +433,21 @@ int Check(const RunnerOptions& options, RunnerIo& io) {
 int Types(const RunnerOptions& options, RunnerIo& io) {
     const std::string* only = options.typeName ? &*options.typeName : nullptr;
     return ListTypes(io.out, io.err, only) ? EXIT_OK : EXIT_USAGE;
+}
+
+int Schema(const RunnerOptions& options, RunnerIo& io) {
+    const std::string schema = ContentSchemaJson();
+    if (!options.out) {
+        io.out << schema;
+        return EXIT_OK;
+    }
+    const FileWriteResult written = file_io::WriteAtomically(*options.out, schema);
+    if (!written) {
+        io.err << "runner: can't write the schema to '" << DisplayPath(*options.out)
+               << "': " << written.Error() << '\n';
+        return EXIT_OUTPUT;
+    }
+    return EXIT_OK;
 }
 
 int Main(const std::vector<std::string>& args, RunnerIo& io) {
@@ -456,6 +463,8 @@ int Main(const std::vector<std::string>& args, RunnerIo& io) {
             return EXIT_OK;
         case RunnerOptions::Command::Types:
             return Types(options, io);
+        case RunnerOptions::Command::Schema:
+            return Schema(options, io);
 
         case RunnerOptions::Command::Check:
             return Check(options, io);

@@ -68,6 +68,8 @@ int Run(const RunnerOptions& options, RunnerIo& io, const RunHooks& hooks = {});
 int Check(const RunnerOptions& options, RunnerIo& io);
 // Lists the content types (one, or all).
 int Types(const RunnerOptions& options, RunnerIo& io);
+// Writes the JSON Schema of the content files (to --out, or the output stream).
+int Schema(const RunnerOptions& options, RunnerIo& io);
 // The application's own data folder, named after the product, where a run
 // keeps its preference store unless told otherwise.
 std::filesystem::path DefaultWritableFolder(const std::string& product);

@@ -23,7 +23,7 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && last == end;
 }
 
-constexpr const char* COMMANDS[] = {"run", "check", "types", "layout"};
+constexpr const char* COMMANDS[] = {"run", "check", "types", "schema", "layout"};
 
 // The raw text of the options that take numbers; checked after parsing.
 struct NumberTexts {
@@ -40,7 +40,7 @@ void Describe(CLI::App& app, RunnerOptions& o, NumberTexts& n) {
     app.footer(
         "Exit codes: 0 fine; 1 content errors, a project that can't be loaded, or (--strict) an "
         "error logged during the run; 2 a bad command line or an unavailable service; 3 an "
-        "output (trace, picture) that can't be written.\n"
+        "output (trace, picture, schema) that can't be written.\n"
         "See 'runner COMMAND --help' for a command's options.");
 
     // An option given twice takes its last value, as is usual.
@@ -92,6 +92,13 @@ void Describe(CLI::App& app, RunnerOptions& o, NumberTexts& n) {
     CLI::App* types = app.add_subcommand(
         "types", "List the content types with their fields and read-only properties");
     types->add_option("type", o.typeName, "Only this type (default: every type)");
+
+    CLI::App* schema = app.add_subcommand(
+        "schema",
+        "Write a JSON Schema (draft 2020-12) of project, scene, template and input "
+        "files, for an editor to complete and check content");
+    schema->add_option("--out", o.out, "The file to write (default: standard output)")
+        ->type_name("FILE");
 
     CLI::App* layout = app.add_subcommand("layout", "Author and move saved controls layouts");
     layout->require_subcommand(1);
@@ -168,7 +175,8 @@ bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options
     }
     if (args[0].rfind("-", 0) != 0 &&
         std::find(std::begin(COMMANDS), std::end(COMMANDS), args[0]) == std::end(COMMANDS)) {
-        error = "unknown command '" + args[0] + "' (the commands are run, check, types, layout)";
+        error = "unknown command '" + args[0] +
+                "' (the commands are run, check, types, schema, layout)";
         return false;
     }
     NumberTexts numbers;
@@ -197,6 +205,8 @@ bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options
         options.command = RunnerOptions::Command::Check;
     } else if (app.got_subcommand("types")) {
         options.command = RunnerOptions::Command::Types;
+    } else if (app.got_subcommand("schema")) {
+        options.command = RunnerOptions::Command::Schema;
     } else {
         CLI::App* layout = app.get_subcommand("layout");
         if (layout->got_subcommand("keys")) {

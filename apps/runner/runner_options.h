@@ -19,7 +19,7 @@ namespace runner {
 //   schema [--out file]
 // Options take their value as the next argument or after '=' (--frames=10).
 struct RunnerOptions {
-    enum class Command { Run, Check, Types, Help, LayoutKeys, LayoutExport, LayoutImport };
+    enum class Command { Run, Check, Types, Schema, Help, LayoutKeys, LayoutExport, LayoutImport };
     Command command = Command::Help;
     // Help and --version: the text to print.
     std::string text;

@@ -24,15 +24,11 @@ float Clamped(float alpha) {
 template <class F>
 void ForGroups(const Entity& entity, F&& fn) {
     for (const Transform* t = &entity.GetTransform(); t != nullptr; t = t->Parent()) {
-        const Entity& e = t->GetEntity();
-        for (std::size_t i = 0; i < e.ComponentCount(); ++i) {
-            const Component& c = e.ComponentAt(i);
-            if (c.Destroying() || !c.Enabled()) continue;
-            const auto* group = dynamic_cast<const UiGroup*>(&c);
-            if (group == nullptr) continue;
-            if (!fn(*group)) return;
-            if (group->ignoreParentGroups) return;
-        }
+        // One group per entity counts (the first).
+        const UiGroup* group = t->GetEntity().GetComponent<UiGroup>();
+        if (group == nullptr || !group->Enabled()) continue;
+        if (!fn(*group)) return;
+        if (group->ignoreParentGroups) return;
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_rect.h"
 
 namespace platform {
 namespace {
@@ -91,6 +93,36 @@ TEST(MemberWatchTest, ReadsFieldsPropertiesEnabledAndActiveAndSaysWhyWhenItCant)
     EXPECT_EQ(watch->Read(world, why), "");
     world.CreateEntity("Body").AddComponent<Arm>().reach = 4;
     EXPECT_EQ(watch->Read(world, why), "4");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(MemberWatchTest, ReadsRectangleFieldsAndSliderValues) {
+    World world;
+    Entity& panel = world.CreateEntity<UiRect>("Panel");
+    UiRect::Of(panel.GetTransform())->SetSizeDelta({120, 40});
+    UiRect::Of(panel.GetTransform())->SetAnchoredPosition({-3.5f, 8});
+    Slider& slider = panel.AddComponent<Slider>();
+    slider.SetMaxValue(4.0f);
+    slider.SetValue(2.5f);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Panel:UiRect.anchoredPosition", "[-3.5,8]"},
+        {"Panel:UiRect.sizeDelta", "[120,40]"},
+        {"Panel:UiRect.pivot", "[0.5,0.5]"},
+        {"Panel:Slider.value", "2.5"},
+        {"Panel:Slider.maxValue", "4"},
+    };
+    for (const auto& [text, value] : cases) {
+        auto watch = runner::MemberWatch::Parse(text);
+        ASSERT_TRUE(watch.has_value()) << text;
+        std::string why;
+        EXPECT_EQ(watch->Read(world, why), value) << text;
+        EXPECT_EQ(why, "") << text;
+    }
 }
 
 }  // namespace

@@ -191,9 +191,11 @@ TEST_F(RunnerTest, CheckReportsEveryContentErrorWithPathsFromTheCurrentFolder) {
               "5 content errors.\n");
 }
 
-// Valid set-ups that are rarely meant: warned about by check (the game's own
-// log stays quiet about them), and no error.
-TEST_F(RunnerTest, CheckWarnsOfTurretsWithoutTagsOrReach) {
+// Set-ups that are valid but can't do what they are for: warned about by check
+// (the game's own log stays quiet about them), and no error. An enemy walks
+// along its right axis turned once more by its rotation ("Turned Twice" walks
+// along -z into the guard's area).
+TEST_F(RunnerTest, CheckWarnsOfSetUpsThatCantDoWhatTheyAreFor) {
     runner::InstallRuntimeServices();
     const InFolder here(DATA);
     EXPECT_EQ(Main({"check", "advice/project.json"}), runner::EXIT_OK);
@@ -203,7 +205,28 @@ TEST_F(RunnerTest, CheckWarnsOfTurretsWithoutTagsOrReach) {
               "line-of-sight tests or in SeekNewTargets\n"
               "warning: advice/scenes/turrets.json: 'Blind Turret': SuperTurret.attackAreaRadius "
               "is 0: its attack area detects nothing\n"
-              "No content errors: 1 scene, 0 templates.\n");
+              "warning: advice/scenes/walkers.json: 'Gun': ExampleWeapon.bullet is empty: its "
+              "shots launch nothing\n"
+              "warning: advice/scenes/walkers.json: 'Walks Away': Enemy walks past every area of "
+              "the turrets that target it (it walks along its right axis at baseVelocity)\n"
+              "warning: advice/scenes/walkers.json: 'Passes By': Enemy walks past every area of "
+              "the turrets that target it (it walks along its right axis at baseVelocity)\n"
+              "warning: advice/scenes/walkers.json: 'Stands': Enemy stands still outside every "
+              "area of the turrets that target it (it walks along its right axis at "
+              "baseVelocity)\n"
+              "warning: advice/scenes/walkers.json: 'Friendly': Enemy has the tag 'Friend', which "
+              "no turret of the scene targets\n"
+              "warning: advice/scenes/walkers.json: 'Right Gate': EnemySpawner.enemyToSpawn "
+              "('Runner') walks past every area of the turrets that target it (it walks along "
+              "its right axis at baseVelocity)\n"
+              "No content errors: 2 scenes, 1 template; 8 warnings.\n");
+}
+
+TEST_F(RunnerTest, CheckOfTheDemoWarnsOfNothing) {
+    runner::InstallRuntimeServices();
+    EXPECT_EQ(Main({"check", std::string(GAME_SOURCE_DIR) + "/content/demo/project.json"}),
+              runner::EXIT_OK);
+    EXPECT_EQ(out.str().find("warning"), std::string::npos) << out.str();
 }
 
 // Every way a command line can go wrong, with its exit code and the first line
@@ -253,7 +276,7 @@ TEST_F(RunnerTest, CommandLineErrorsAndExitCodes) {
          "runner: The following arguments were not expected: 3 --frames"},
         {{"walk", project},
          runner::EXIT_USAGE,
-         "runner: unknown command 'walk' (the commands are run, check, types, layout)"},
+         "runner: unknown command 'walk' (the commands are run, check, types, schema, layout)"},
         {{"run", project, "--fresh", "--scene", "Nowhere"},
          runner::EXIT_USAGE,
          "runner: no scene 'Nowhere' in the build list; the scenes are 0 'First', 1 'second'"},

@@ -156,3 +156,44 @@ TEST_F(PointerTest, EachTouchIsItsOwnPointer) {
 
 }  // namespace
 }  // namespace platform
+
+#include "platform/render/camera.h"
+
+namespace platform {
+namespace {
+
+TEST_F(PointerTest, CameraAndWorldCanvasesAreHitWhereTheCameraShowsThem) {
+    Entity& eye = world.CreateEntity("Eye");
+    Camera& camera = eye.AddComponent<Camera>();
+    // A camera canvas 10 units ahead fills the view: its units are pixels
+    // again, wherever the camera looks.
+    eye.GetTransform().SetRotation(Quaternion::Euler({0, 30, 0}));
+    Entity& hudEntity = world.CreateEntity<UiRect>("Hud");
+    Canvas& hud = hudEntity.AddComponent<Canvas>();
+    hud.renderMode = CanvasMode::Camera;
+    hud.worldCamera = &camera;
+    hud.planeDistance = 10.0f;
+    hud.sortOrder = -5;  // below the overlay canvas, which has nothing here
+    hud.UpdateLayout();
+    MakeImage("Badge", RectOf(hud), {100, 100}, {200, 0});
+    EXPECT_EQ(HitName({600, 300}), "Badge");
+    EXPECT_EQ(HitName({640, 340}), "Badge");
+    EXPECT_EQ(HitName({660, 300}), "none");
+    EXPECT_EQ(HitName({400, 300}), "none");
+    // A world canvas: a 2 x 2 unit sign straight ahead of the camera.
+    eye.GetTransform().SetRotation(Quaternion::Identity());
+    Entity& signEntity = world.CreateEntity<UiRect>("Sign");
+    Canvas& sign = signEntity.AddComponent<Canvas>();
+    sign.renderMode = CanvasMode::World;
+    sign.worldCamera = &camera;
+    sign.sortOrder = -6;
+    RectOf(sign).SetSizeDelta({2, 2});
+    signEntity.GetTransform().SetPosition({0, 0, 5});
+    signEntity.AddComponent<UiImage>();
+    hud.UpdateLayout();
+    EXPECT_EQ(HitName({400, 300}), "Sign");
+    EXPECT_EQ(HitName({100, 300}), "none");
+}
+
+}  // namespace
+}  // namespace platform
