@@ -177,6 +177,21 @@ void BM_Raycast2D_Ours(benchmark::State& state) {
     state.counters["hit rate"] = PerIteration(state, hits);
 }
 
+// A ray after one collider moved, as in a game whose bullets cast rays while
+// a few things move: the query brings up to date what moved, not every collider.
+void BM_Raycast2D_AfterAMove(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    Physics2D& physics = scene.Physics();
+    Transform& moved = scene.world.AllEntities().front()->GetTransform();
+    std::size_t i = 0;
+    double hits = 0;
+    for (auto _ : state) {
+        moved.SetPosition({static_cast<float>(i % 7), 1.0f, 0.0f});
+        hits += OurRay(physics, scene.rays[i++ % QUERY_COUNT]) ? 1 : 0;
+    }
+    state.counters["hit rate"] = PerIteration(state, hits);
+}
+
 void BM_Raycast2D_BareBox2D(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     std::size_t i = 0;
@@ -346,6 +361,7 @@ BENCHMARK(BM_TriggerStep2D_Paired)
     ->ArgNames({"bodies", "timers"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raycast2D_Ours)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Raycast2D_AfterAMove)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Raycast2D_BareBox2D)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_OverlapCircle2D_Ours)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_OverlapCircle2D_BareBox2D)->Arg(1000)->Arg(10000);

@@ -7,8 +7,8 @@
 
 namespace settings {
 
-// Buttons bound to it load a scene by build index or by name. Content names
-// the two forms "NextLevelButton" (a whole number) and "NextLevelButtonByName".
+// Buttons bound to it load a scene by build index or by name; content binds
+// "NextLevelButton" with an "int" or a "string" argument.
 class ButtonNextLevel : public platform::Component {
   public:
     void NextLevelButton(int index);
@@ -17,7 +17,7 @@ class ButtonNextLevel : public platform::Component {
     static void Describe(platform::TypeBuilder& t) {
         t.Operation("NextLevelButton",
                     static_cast<void (ButtonNextLevel::*)(int)>(&ButtonNextLevel::NextLevelButton))
-            .Operation("NextLevelButtonByName",
+            .Operation("NextLevelButton",
                        static_cast<void (ButtonNextLevel::*)(const std::string&)>(
                            &ButtonNextLevel::NextLevelButton));
     }

@@ -11,8 +11,11 @@
 #include "settings/scene_loader.h"
 #include "settings/screen_fader.h"
 #include "settings/screen_fader1.h"
+#include "settings/switch.h"
 #include "settings/trigger_scene_loader.h"
 #include "settings/vex_scene_options.h"
+#include "settings/video_options.h"
+#include "settings/video_options_.h"
 
 namespace settings {
 
@@ -30,6 +33,9 @@ void RegisterSettingsTypes() {
     TypeRegistry::Register<ScreenFader1>();
     TypeRegistry::Register<Vex_SceneOptions>();
     TypeRegistry::Register<InterstitialAdvertisment>();
+    TypeRegistry::Register<Switch>();
+    TypeRegistry::Register<VideoOptions>();
+    TypeRegistry::Register<VideoOptions_>();
 }
 
 }  // namespace settings

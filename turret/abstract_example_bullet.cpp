@@ -7,12 +7,14 @@
 #include "platform/render/camera.h"
 #include "turret/detail/main_camera.h"
 #include "turret/enemy.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
 void AbstractExampleBullet::Describe(platform::TypeBuilder& t) {
     t.Field("bulletExplosion", &AbstractExampleBullet::bulletExplosion);
-    t.Field("bulletDamage", &AbstractExampleBullet::bulletDamage);
+    t.Field("bulletDamage", &AbstractExampleBullet::bulletDamage)
+        .Range(-ranges::AMOUNT, ranges::AMOUNT);
     t.Field("layerMask", &AbstractExampleBullet::layerMask);
 }
 

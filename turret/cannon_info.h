@@ -6,6 +6,7 @@
 #include "turret/abstract_weapon.h"
 #include "turret/cannon_controller.h"
 #include "turret/recoil_controller.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
@@ -37,9 +38,9 @@ struct CannonInfo {
         t.Field("shootPoint", &CannonInfo::shootPoint);
         t.Field("recoil", &CannonInfo::recoil);
         t.Field("recoilAnchor", &CannonInfo::recoilAnchor);
-        t.Field("forwardSpeed", &CannonInfo::forwardSpeed);
-        t.Field("backwardsSpeed", &CannonInfo::backwardsSpeed);
-        t.Field("maxDistance", &CannonInfo::maxDistance);
+        t.Field("forwardSpeed", &CannonInfo::forwardSpeed).Range(-ranges::SPEED, ranges::SPEED);
+        t.Field("backwardsSpeed", &CannonInfo::backwardsSpeed).Range(-ranges::SPEED, ranges::SPEED);
+        t.Field("maxDistance", &CannonInfo::maxDistance).Range(-ranges::DISTANCE, ranges::DISTANCE);
         t.Field("weapon", &CannonInfo::weapon);
         t.Field("RecoilController", &CannonInfo::recoilController);
     }

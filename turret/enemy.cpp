@@ -13,6 +13,7 @@
 #include "turret/detail/main_camera.h"
 #include "turret/example_bullet_3d.h"
 #include "turret/example_physics.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
@@ -21,11 +22,11 @@ using platform::Rect;
 
 void Enemy::Describe(platform::TypeBuilder& t) {
     t.Field("isDead", &Enemy::isDead);
-    t.Field("life", &Enemy::life);
+    t.Field("life", &Enemy::life).Range(-ranges::AMOUNT, ranges::AMOUNT);
     t.Field("hazard", &Enemy::hazard);
     t.Field("deadExplosion", &Enemy::deadExplosion);
     t.Field("showDebugInfo", &Enemy::showDebugInfo);
-    t.Field("baseVelocity", &Enemy::baseVelocity);
+    t.Field("baseVelocity", &Enemy::baseVelocity).Range(-ranges::SPEED, ranges::SPEED);
 }
 
 std::string_view Enemy::HazardName(Hazard value) {
@@ -46,10 +47,12 @@ void Enemy::OnUpdate() {
 
 void Enemy::Damage(float damageQuantity) {
     life -= damageQuantity;
+    if (platform::Counters::Listening())
+        platform::Counters::Note("hit", this, platform::math::FloatToText(damageQuantity));
     // "At most the damage", not "at most 0": the blow that leaves no more life
     // than it took is the killing one.
     if (life <= damageQuantity) {
-        if (!isDead) platform::Counters::Add("enemies killed");
+        if (!isDead) platform::Counters::AddFor("enemies killed", this);
         isDead = true;
         Explode();
     }

@@ -4,6 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
 #include "platform/input/key_code.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
@@ -17,7 +18,7 @@ class EnemySpawner : public platform::Component {
 
     static void Describe(platform::TypeBuilder& t) {
         t.Field("enemyToSpawn", &EnemySpawner::enemyToSpawn);
-        t.Field("coolDown", &EnemySpawner::coolDown);
+        t.Field("coolDown", &EnemySpawner::coolDown).Range(-ranges::SECONDS, ranges::SECONDS);
         t.Field("keyToSpawnEnemy", &EnemySpawner::keyToSpawnEnemy);
     }
 

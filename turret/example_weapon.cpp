@@ -4,6 +4,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
@@ -26,9 +27,10 @@ T& CopyOnto(platform::World& world, const T& original, platform::Transform& pare
 void ExampleWeapon::Describe(platform::TypeBuilder& t) {
     AbstractWeapon::Describe(t);
     t.Field("shotSound", &ExampleWeapon::shotSound);
-    t.Field("shotFrequency", &ExampleWeapon::shotFrequency);
+    t.Field("shotFrequency", &ExampleWeapon::shotFrequency)
+        .Range(-ranges::SECONDS, ranges::SECONDS);
     t.Field("bullet", &ExampleWeapon::bullet);
-    t.Field("shotSpeed", &ExampleWeapon::shotSpeed);
+    t.Field("shotSpeed", &ExampleWeapon::shotSpeed).Range(-ranges::SPEED, ranges::SPEED);
     t.Field("shootParticlesPrefab", &ExampleWeapon::shootParticlesPrefab);
     t.Field("shootLightPrefab", &ExampleWeapon::shootLightPrefab);
 }
@@ -69,7 +71,7 @@ void ExampleWeapon::OnUpdate() {
 void ExampleWeapon::Shoot(const platform::Ref<platform::Entity>& target, const Vector3& _direction,
                           const Vector3& _localOffset) {
     SetWeaponReady(false);
-    platform::Counters::Add("shots fired");
+    platform::Counters::AddFor("shots fired", this);
     platform::Ref<platform::Transform> aim;
     if (platform::Entity* e = target.TryGet()) aim = e->GetTransform();
     if (const AbstractExampleBullet* prefab = bullet.TryGet()) {

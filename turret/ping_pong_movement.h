@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 #include "platform/math/vector3.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
@@ -18,8 +19,9 @@ class PingPongMovement : public platform::Component {
 
     static void Describe(platform::TypeBuilder& t) {
         t.Field("axis", &PingPongMovement::axis);
-        t.Field("time", &PingPongMovement::time);
-        t.Field("displacement", &PingPongMovement::displacement);
+        t.Field("time", &PingPongMovement::time).Range(-ranges::SECONDS, ranges::SECONDS);
+        t.Field("displacement", &PingPongMovement::displacement)
+            .Range(-ranges::DISTANCE, ranges::DISTANCE);
     }
 
     void OnUpdate() override;

@@ -8,6 +8,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/vector3.h"
 #include "turret/i_turret.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
@@ -28,9 +29,12 @@ class RecoilController : public platform::Component {
     float forwardVelocity = 0.0f;
 
     static void Describe(platform::TypeBuilder& t) {
-        t.Field("maxDistance", &RecoilController::maxDistance);
-        t.Field("backwardVelocity", &RecoilController::backwardVelocity);
-        t.Field("forwardVelocity", &RecoilController::forwardVelocity);
+        t.Field("maxDistance", &RecoilController::maxDistance)
+            .Range(-ranges::DISTANCE, ranges::DISTANCE);
+        t.Field("backwardVelocity", &RecoilController::backwardVelocity)
+            .Range(-ranges::SPEED, ranges::SPEED);
+        t.Field("forwardVelocity", &RecoilController::forwardVelocity)
+            .Range(-ranges::SPEED, ranges::SPEED);
     }
 
     void OnCreate() override;

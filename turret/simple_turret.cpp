@@ -3,16 +3,19 @@
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
 void SimpleTurret::Describe(platform::TypeBuilder& t) {
-    t.Field("bodyTargetingVelocity", &SimpleTurret::bodyTargetingVelocity);
-    t.Field("cannonTargetingVelocity", &SimpleTurret::cannonTargetingVelocity);
-    t.Field("cannonMaxVAngle", &SimpleTurret::cannonMaxVAngle);
-    t.Field("cannonMinVAngle", &SimpleTurret::cannonMinVAngle);
-    t.Field("cannonMaxHAngle", &SimpleTurret::cannonMaxHAngle);
-    t.Field("cannonMinHAngle", &SimpleTurret::cannonMinHAngle);
+    t.Field("bodyTargetingVelocity", &SimpleTurret::bodyTargetingVelocity)
+        .Range(-ranges::TURN_RATE, ranges::TURN_RATE);
+    t.Field("cannonTargetingVelocity", &SimpleTurret::cannonTargetingVelocity)
+        .Range(-ranges::TURN_RATE, ranges::TURN_RATE);
+    t.Field("cannonMaxVAngle", &SimpleTurret::cannonMaxVAngle).Range(-ranges::ANGLE, ranges::ANGLE);
+    t.Field("cannonMinVAngle", &SimpleTurret::cannonMinVAngle).Range(-ranges::ANGLE, ranges::ANGLE);
+    t.Field("cannonMaxHAngle", &SimpleTurret::cannonMaxHAngle).Range(-ranges::ANGLE, ranges::ANGLE);
+    t.Field("cannonMinHAngle", &SimpleTurret::cannonMinHAngle).Range(-ranges::ANGLE, ranges::ANGLE);
     t.Field("bodyController", &SimpleTurret::bodyController);
     t.Field("cannonControllers", &SimpleTurret::cannonControllers);
     t.Field("interpolationType", &SimpleTurret::interpolationType);

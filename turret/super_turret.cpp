@@ -12,6 +12,7 @@
 #include "turret/turret_idle_state.h"
 #include "turret/turret_physics.h"
 #include "turret/turret_undeploying_state.h"
+#include "turret/value_ranges.h"
 
 namespace turret {
 
@@ -68,20 +69,26 @@ AbstractWeapon* CopyWeapon(platform::World& world, const AbstractWeapon& origina
 void SuperTurret::Describe(platform::TypeBuilder& t) {
     t.Field("debugMode", &SuperTurret::debugMode);
     t.Field("targetTags", &SuperTurret::targetTags);
-    t.Field("bodyTargetingVelocity", &SuperTurret::bodyTargetingVelocity);
-    t.Field("cannonTargetingVelocity", &SuperTurret::cannonTargetingVelocity);
-    t.Field("minimumDistance", &SuperTurret::minimumDistance);
-    t.Field("cannonMaxVAngle", &SuperTurret::cannonMaxVAngle);
-    t.Field("cannonMinVAngle", &SuperTurret::cannonMinVAngle);
-    t.Field("cannonMaxHAngle", &SuperTurret::cannonMaxHAngle);
-    t.Field("cannonMinHAngle", &SuperTurret::cannonMinHAngle);
-    t.Field("attackAreaRadius", &SuperTurret::attackAreaRadius);
-    t.Field("targetingAreaRadius", &SuperTurret::targetingAreaRadius);
+    t.Field("bodyTargetingVelocity", &SuperTurret::bodyTargetingVelocity)
+        .Range(-ranges::TURN_RATE, ranges::TURN_RATE);
+    t.Field("cannonTargetingVelocity", &SuperTurret::cannonTargetingVelocity)
+        .Range(-ranges::TURN_RATE, ranges::TURN_RATE);
+    t.Field("minimumDistance", &SuperTurret::minimumDistance)
+        .Range(-ranges::DISTANCE, ranges::DISTANCE);
+    t.Field("cannonMaxVAngle", &SuperTurret::cannonMaxVAngle).Range(-ranges::ANGLE, ranges::ANGLE);
+    t.Field("cannonMinVAngle", &SuperTurret::cannonMinVAngle).Range(-ranges::ANGLE, ranges::ANGLE);
+    t.Field("cannonMaxHAngle", &SuperTurret::cannonMaxHAngle).Range(-ranges::ANGLE, ranges::ANGLE);
+    t.Field("cannonMinHAngle", &SuperTurret::cannonMinHAngle).Range(-ranges::ANGLE, ranges::ANGLE);
+    t.Field("attackAreaRadius", &SuperTurret::attackAreaRadius)
+        .Range(-ranges::DISTANCE, ranges::DISTANCE);
+    t.Field("targetingAreaRadius", &SuperTurret::targetingAreaRadius)
+        .Range(-ranges::DISTANCE, ranges::DISTANCE);
     t.Field("manualTarget", &SuperTurret::manualTarget);
     t.Field("targetPriority", &SuperTurret::targetPriority);
     t.Field("waitUntilCurrentTargetDies", &SuperTurret::waitUntilCurrentTargetDies);
     t.Field("skipNotVisibleTargets", &SuperTurret::skipNotVisibleTargets);
-    t.Field("waitingTimeIfNotVisible", &SuperTurret::waitingTimeIfNotVisible);
+    t.Field("waitingTimeIfNotVisible", &SuperTurret::waitingTimeIfNotVisible)
+        .Range(-ranges::SECONDS, ranges::SECONDS);
     t.Field("autoShot", &SuperTurret::autoShot);
     t.Field("animationController", &SuperTurret::animationController);
     t.Field("attackArea", &SuperTurret::attackArea);

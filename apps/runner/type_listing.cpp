@@ -53,6 +53,9 @@ void ListType(std::ostream& out, const TypeInfo& type) {
         if (!defaults[i].empty()) out << " = " << defaults[i];
         const std::string names = EnumNamesOf(*field.codec);
         if (!names.empty()) out << "  {" << names << "}";
+        if (field.range)
+            out << "  [" << detail::NumberText(field.range->min) << " to "
+                << detail::NumberText(field.range->max) << "]";
         out << '\n';
         if (!field.doc.empty()) out << "      " << field.doc << '\n';
     }

@@ -219,6 +219,21 @@ class SchemaWriter {
         Ref("#/$defs/rotation");
         w_.Key("scale");
         Ref("#/$defs/vector3");
+        // An entity with a "rect" is made with a UI rectangle as its transform.
+        w_.Key("rect");
+        w_.StartObject();
+        Type("object");
+        Description("a UI rectangle: the entity's transform is a UiRect");
+        w_.Key("properties");
+        w_.StartObject();
+        for (const char* key :
+             {"anchoredPosition", "sizeDelta", "anchorMin", "anchorMax", "pivot"}) {
+            w_.Key(key);
+            Ref("#/$defs/vector2");
+        }
+        w_.EndObject();
+        Closed();
+        w_.EndObject();
         w_.Key("components");
         w_.StartObject();
         Type("array");
@@ -427,6 +442,15 @@ class SchemaWriter {
                 Ref("#/$defs/reference");
                 w_.Key("operation");
                 Simple("string", "an operation of the target's type");
+                // At most one fixed argument, which also picks among overloads.
+                w_.Key("int");
+                Simple("integer", "a fixed argument");
+                w_.Key("float");
+                Simple("number", "a fixed argument");
+                w_.Key("bool");
+                Simple("boolean", "a fixed argument");
+                w_.Key("string");
+                Simple("string", "a fixed argument");
                 w_.EndObject();
                 Closed();
                 w_.EndObject();

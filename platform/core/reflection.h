@@ -416,6 +416,14 @@ class FieldBuilder {
         return *this;
     }
 
+    // The values that make sense for a numeric field, both included: never
+    // narrower than what the field means (a negative value that means
+    // something stays valid); the bound is for magnitudes no scene can mean.
+    FieldBuilder& Range(double min, double max) {
+        field_.range = FieldInfo::ValidRange{min, max};
+        return *this;
+    }
+
     // The rest of the description goes on as on the TypeBuilder.
     template <class Owner, class V>
     FieldBuilder Field(std::string name, V Owner::*member);
@@ -447,6 +455,14 @@ class TypeBuilder {
                 return &(static_cast<Owner*>(owner)->*member);
             }
         };
+        if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+            field.numberOf = [](const void* p) {
+                return static_cast<double>(*static_cast<const V*>(p));
+            };
+            field.setNumber = [](void* p, double value) {
+                *static_cast<V*>(p) = static_cast<V>(value);
+            };
+        }
         return FieldBuilder(*this, Replace(info_.fields, std::move(field)));
     }
 
@@ -599,6 +615,19 @@ const TypeInfo& TypeRegistry::Register() {
 // re-pointing references through the map.
 void CopyFields(const TypeInfo& type, Object& destination, const Object& source,
                 const CloneMap& map);
+
+namespace detail {
+// The shortest text that reads back as the same double ("1e+30", "0.5", "NaN").
+std::string NumberText(double value);
+}  // namespace detail
+
+// Brings every numeric field of `object` that has a valid range and holds a
+// value outside it (infinities included) into the range, with one logged error
+// per field naming the value, the range and the new value. NaN is left as it
+// is (it has no nearest bound; transforms refuse it). Returns how many fields
+// were clamped. The runtime calls it before a component's start hook, for
+// values set from code.
+std::size_t ClampToRanges(const TypeInfo& type, Object& object);
 
 // Sets fields from a JSON object of field values by name. Every member is
 // tried; an unknown field or a bad value is reported through the context and

@@ -7,9 +7,12 @@
 // names; arrays as arrays; records as objects of their fields; references as
 // whatever the loader resolves (null for none). A value of the wrong form is
 // reported with the place in the file and leaves the field unchanged.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/core/name_suggestion.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
@@ -343,6 +346,65 @@ void WriteArray(const FieldCodec& codec, const void* array, JsonWriter& w,
     w.EndArray();
 }
 
+// The shortest text that reads back as the same double ("1e+30", "0.5").
+std::string NumberText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "infinity" : "-infinity";
+    // Whole numbers as such ("100000", not "1e+05"); a value that a float holds
+    // exactly in the float's shortest form ("1e+30" for 1e30f).
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return std::to_string(static_cast<long long>(value));
+    char buffer[32];
+    const float narrow = static_cast<float>(value);
+    const auto result = static_cast<double>(narrow) == value
+                            ? std::to_chars(buffer, buffer + sizeof buffer, narrow)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// A numeric field with a valid range: the value read must lie in it (a NaN or
+// an infinity never does); otherwise the field keeps what it held.
+bool ReadRangedNumber(const FieldInfo& field, void* address, const JsonNode& v,
+                      FieldReadContext& c) {
+    const double before = field.numberOf(address);
+    if (!field.codec->Read(address, v, c)) return false;
+    const double value = field.numberOf(address);
+    const FieldInfo::ValidRange& range = *field.range;
+    if (std::isfinite(value) && value >= range.min && value <= range.max) return true;
+    field.setNumber(address, before);
+    c.Error(v, NumberText(value) + " is outside the valid range of " + field.name + ", " +
+                   NumberText(range.min) + " to " + NumberText(range.max) + "; it keeps " +
+                   NumberText(before));
+    return false;
+}
+
+}  // namespace detail
+
+std::size_t ClampToRanges(const TypeInfo& type, Object& object) {
+    std::size_t clamped = 0;
+    void* owner = &object;
+    for (const FieldInfo& field : type.fields) {
+        if (!field.range || field.numberOf == nullptr) continue;
+        void* address = field.address(owner);
+        const double value = field.numberOf(address);
+        const FieldInfo::ValidRange& range = *field.range;
+        // NaN has no nearest bound: it is left to the component's own checks
+        // and to the transform's refusal of non-finite values.
+        if (std::isnan(value) || (value >= range.min && value <= range.max)) continue;
+        const double bounded = std::clamp(value, range.min, range.max);
+        field.setNumber(address, bounded);
+        ++clamped;
+        using detail::NumberText;
+        Log::Error(type.name + "." + field.name + " is " + NumberText(value) +
+                       ", outside its valid range " + NumberText(range.min) + " to " +
+                       NumberText(range.max) + "; it is clamped to " + NumberText(bounded),
+                   &object);
+    }
+    return clamped;
+}
+
+namespace detail {
+
 bool ReadRecord(const TypeInfo& type, void* record, const JsonNode& v, FieldReadContext& c) {
     if (!v.IsObject()) {
         c.Error(v, "expected an object with the fields of " + type.name);
@@ -361,7 +423,12 @@ bool ReadRecord(const TypeInfo& type, void* record, const JsonNode& v, FieldRead
             ok = false;
             continue;
         }
-        ok = field->codec->Read(field->address(record), v.MemberValue(i), c) && ok;
+        void* address = field->address(record);
+        if (field->range && field->numberOf != nullptr) {
+            ok = ReadRangedNumber(*field, address, v.MemberValue(i), c) && ok;
+            continue;
+        }
+        ok = field->codec->Read(address, v.MemberValue(i), c) && ok;
     }
     return ok;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -95,6 +96,19 @@ struct FieldInfo {
     // What the field is for, in one line (`TypeBuilder::Field(...).Doc(...)`);
     // shown by tools and written into the content schema.
     std::string doc;
+    // Numeric fields (integers and floating point): the value as a double, and
+    // setting it from one. Null for every other kind.
+    double (*numberOf)(const void* field) = nullptr;
+    void (*setNumber)(void* field, double value) = nullptr;
+    // The values that make sense (`TypeBuilder::Field(...).Range(min, max)`),
+    // both included; a numeric field only. Content outside it (or NaN, or an
+    // infinity) is refused at load, and a value set from code is clamped into
+    // it when the component starts (see ClampToRanges).
+    struct ValidRange {
+        double min = 0;
+        double max = 0;
+    };
+    std::optional<ValidRange> range;
 };
 
 // A read-only property for tools and traces (a turret's current state

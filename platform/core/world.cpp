@@ -105,6 +105,9 @@ void World::RunStarts() {
         if (c->hooks_ & HOOK_UPDATE) Enlist(*c, PASS_UPDATE);
         if (c->hooks_ & HOOK_AFTER_UPDATE) Enlist(*c, PASS_AFTER_UPDATE);
         if (c->hooks_ & HOOK_GUI) Enlist(*c, PASS_GUI);
+        // Values set from code since creation meet their valid ranges here,
+        // before the component first uses them (content was checked at load).
+        if (const TypeInfo* type = c->Type()) ClampToRanges(*type, *c);
         Guarded(*c, [c] { c->OnStart(); });
     }
     startQueue_.clear();
@@ -406,6 +409,7 @@ Entity& World::InstantiateImpl(const Entity& original, const Vector3* position,
     if (position != nullptr) t.SetPosition(*position);
     if (rotation != nullptr) t.SetRotation(*rotation);
     t.MarkChanged();
+    root.copySerial_ = ++copySerials_[root.Name()];
     EndDeferHooks();
     return root;
 }
@@ -493,6 +497,9 @@ void World::CreateAndEnable(Component& c) {
 void World::Activate(Component& c) {
     if (c.active_ || c.destroying_) return;
     c.active_ = true;
+    // As at the start: a component enabled by code after it was set up (a
+    // recoil that its turret initialised) meets its valid ranges first.
+    if (c.started_ && c.Type() != nullptr) ClampToRanges(*c.Type(), c);
     Guarded(c, [&c] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_ && !c.destroying_) {
         c.startQueued_ = true;

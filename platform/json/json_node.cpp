@@ -267,6 +267,21 @@ std::optional<double> JsonNode::AsDouble() const {
 
 std::optional<float> JsonNode::AsFloat() const {
     if (!IsNumber()) return std::nullopt;
+    // A value that a float holds exactly is the float nearest the literal (the
+    // literal lies within half a double step of it, far less than half a float
+    // step), so the literal need not be converted a second time.
+    if (node_->numberKind == JsonNumberKind::Double) {
+        const double d = node_->number.d;
+        if (std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())) {
+            const float f = static_cast<float>(d);
+            if (static_cast<double>(f) == d) return f;
+        }
+    } else if (node_->numberKind == JsonNumberKind::Int64) {
+        constexpr std::int64_t EXACT = std::int64_t{1} << 24;
+        const std::int64_t i = node_->number.i;
+        // Zero keeps the literal's sign ("-0"), which the integer lost.
+        if (i != 0 && i >= -EXACT && i <= EXACT) return static_cast<float>(i);
+    }
     if (const auto literal = NumberLiteral()) {
         float value = 0.0f;
         const auto result =

@@ -199,7 +199,15 @@ class JsonRecordReader {
     template <class T>
     void operator()(std::string_view name, T& value) {
         if (failed_) return;
-        const JsonNode member = object_[name];
+        // Text written from a record has its members in description order: the
+        // member after the last one found is tried first. It is never a later
+        // duplicate of a name, since every member before it was found by name.
+        JsonNode member;
+        if (next_ < object_.Size() && object_.MemberName(next_) == name) {
+            member = object_.MemberValue(next_++);
+        } else {
+            member = object_[name];
+        }
         if (member.IsMissing()) return;
         failed_ = !ReadJsonValue(member, value, error_);
     }
@@ -209,6 +217,7 @@ class JsonRecordReader {
   private:
     const JsonNode& object_;
     JsonError& error_;
+    std::size_t next_ = 0;
     bool failed_ = false;
 };
 

@@ -184,13 +184,20 @@ void AdvertService::DrawOverlay() {
     const Display& display = world_.GetService<Display>();
     // Drawn outside any component's GUI step: the anonymous slot takes the
     // depth; the global colour is put back for the next frame's components.
+    if (!overlay_) {
+        overlay_ = std::make_unique<Texture2D>(1, 1, "Advert");
+        overlay_->SetPixel(0, 0, Color(0.12f, 0.13f, 0.18f, 1.0f));
+        overlay_->Apply();
+    }
+    const float width = static_cast<float>(display.Width());
+    const float height = static_cast<float>(display.Height());
     const Color tint = gui.GetColor();
     const int depth = gui.GetDepth();
     gui.SetColor(Color::White());
     gui.SetDepth(OVERLAY_DEPTH);
-    gui.Box(
-        Rect(0.0f, 0.0f, static_cast<float>(display.Width()), static_cast<float>(display.Height())),
-        std::string(OVERLAY_TEXT) + " " + std::to_string(showing_) + " (tap to close)");
+    gui.DrawTexture(Rect(0.0f, 0.0f, width, height), Ref<Texture2D>(overlay_.get()));
+    gui.Label(Rect(0.0f, height * 0.5f - 20.0f, width, 40.0f),
+              std::string(OVERLAY_TEXT) + " " + std::to_string(showing_) + " - tap to close");
     gui.SetDepth(depth);
     gui.SetColor(tint);
 }

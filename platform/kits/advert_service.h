@@ -9,6 +9,7 @@
 #include "platform/core/event.h"
 #include "platform/core/world.h"
 #include "platform/kits/advert_settings.h"
+#include "platform/render/texture2d.h"
 
 namespace platform {
 
@@ -37,7 +38,8 @@ struct AdvertSlot;
 // completes after `loadSeconds` of unscaled time (checked at the start of each
 // frame), never, or fails. A shown advert covers the whole screen until a tap,
 // a click or Escape, Space or Return closes it; while it is shown it is drawn
-// into the GUI pass of every frame in front of everything (pictures show it).
+// into the GUI pass of every frame in front of everything, an opaque panel
+// with a caption (pictures show it).
 // Every call and every display is recorded (Calls) and announced (CallRecorded,
 // for a trace). Loaded tests are counted rather than recorded: a game asks once
 // a frame.
@@ -97,6 +99,7 @@ class AdvertService final : public WorldSystem {
     int showing_ = 0;
     std::uint64_t shownFrame_ = 0;
     int loadedTests_ = 0;
+    std::unique_ptr<Texture2D> overlay_;  // made for the first display
 };
 
 }  // namespace platform

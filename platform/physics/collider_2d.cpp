@@ -43,7 +43,7 @@ void Collider2D::OnValueChanged() {
 }
 
 void Collider2D::MarkChanged() {
-    if (proxy_ != nullptr) Physics2D::Of(GetWorld()).impl_->MarkChanged();
+    if (proxy_ != nullptr) Physics2D::Of(GetWorld()).impl_->MarkChanged(*this);
 }
 
 }  // namespace platform

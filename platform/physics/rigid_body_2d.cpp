@@ -90,7 +90,7 @@ void RigidBody2D::OnDisable() {
 }
 
 void RigidBody2D::OnValueChanged() {
-    if (proxy_ != nullptr) Physics2D::Of(GetWorld()).impl_->MarkChanged();
+    if (proxy_ != nullptr) Physics2D::Of(GetWorld()).impl_->MarkChanged(*this);
 }
 
 }  // namespace platform

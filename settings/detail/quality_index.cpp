@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/math/functions.h"
 #include "platform/render/quality_levels.h"
 
 namespace settings::detail {
@@ -18,6 +19,10 @@ int QualityIndexInList(int stored, std::string_view key) {
                            std::to_string(count) + " levels; level " + std::to_string(clamped) +
                            " is used.");
     return clamped;
+}
+
+int SliderLevel(float value) {
+    return platform::math::RoundToInt(value);
 }
 
 std::string QualityName(int index) {

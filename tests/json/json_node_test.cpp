@@ -282,6 +282,10 @@ TEST(JsonNode, NumbersInEachFormWhenTheyFit) {
         {"1e-50", none, none, none, 1e-50, 0.0f, false},
         {"1e-400", 0, 0, 0u, 0.0, 0.0f, false},  // integer forms follow the double it rounds to
         {"0.1", none, none, none, 0.1, 0.1f, false},
+        // Whole numbers up to 2^24 are floats exactly; the next one rounds to even.
+        {"16777216", 16777216, 16777216, 16777216u, 16777216.0, 16777216.0f, true},
+        {"16777217", 16777217, 16777217, 16777217u, 16777217.0, 16777216.0f, true},
+        {"-140.5", none, none, none, -140.5, -140.5f, false},
         // Just above the midpoint between 1 and the next float: read as a float
         // directly it rounds up; through the nearest double it would tie down.
         {"1.0000000596046447755", none, none, none, 1.0000000596046448, 1.00000012f, false},
@@ -300,6 +304,13 @@ TEST(JsonNode, NumbersInEachFormWhenTheyFit) {
         EXPECT_EQ(document.ToCompactText(), std::string("[") + c.literal + "]")
             << "numbers are written back as read";
     }
+}
+
+TEST(JsonNode, NegativeZeroKeepsItsSignAsAFloat) {
+    const JsonDocument document = Parse("[-0, -0.0, 0]");
+    EXPECT_TRUE(std::signbit(*document.Root().At(0).AsFloat()));
+    EXPECT_TRUE(std::signbit(*document.Root().At(1).AsFloat()));
+    EXPECT_FALSE(std::signbit(*document.Root().At(2).AsFloat()));
 }
 
 TEST(JsonNode, NonNumbersHaveNoNumberForms) {

@@ -36,9 +36,11 @@ class AdvertServiceTest : public ::testing::Test {
         advert->LoadAd(AdRequest::Builder().Build());
         return advert;
     }
+    // The full-screen panel of the advert on screen, or null.
     const GuiCommand* Overlay() {
         for (const GuiCommand& c : world.GetService<GuiRecorder>().Commands())
-            if (c.depth == AdvertService::OVERLAY_DEPTH) return &c;
+            if (c.depth == AdvertService::OVERLAY_DEPTH && c.kind == GuiCommandKind::Texture)
+                return &c;
         return nullptr;
     }
     void Post(InputEvent event) { world.GetService<InputSystem>().Post(event); }

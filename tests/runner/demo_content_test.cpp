@@ -83,7 +83,7 @@ class DemoContentTest : public ::testing::Test {
 
 TEST_F(DemoContentTest, EveryContentFilePassesCheck) {
     EXPECT_EQ(Main({"check", DEMO + "/project.json"}), runner::EXIT_OK) << out.str();
-    EXPECT_EQ(out.str().rfind("No content errors: 5 scenes, ", 0), 0u) << out.str();
+    EXPECT_EQ(out.str().rfind("No content errors: 8 scenes, ", 0), 0u) << out.str();
 }
 
 TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
@@ -124,7 +124,8 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
           R"("watch":"Greeting:Text.text","value":"ようこそ、司令官！")",
           R"("watch":"Language Picker/Language Text:Text.text","value":"Japanese")"}},
         // The player walks through the triggers, the signs take their turns, the
-        // dashboard keys drive the tanks, and a pinch zooms the camera in and out.
+        // dashboard (keys and taps) drives the tanks, a pinch zooms the camera in
+        // and out, and the player leaves through the gate to the menu.
         {"level",
          900,
          {"Crate 1:Transform.active", "Changer:Transform.active", "Door:Transform.active",
@@ -153,7 +154,49 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
           R"("watch":"Main Camera:Camera.fieldOfView","value":55)",
           R"("watch":"Player Tank/Tank Camera:Camera.enabled","value":true)",
           // The start key again stops the engine.
-          R"({"frame":800,"time":13.333333,"event":"watch","watch":"Player Tank:TankController.engineRunning","value":false})"}},
+          R"({"frame":800,"time":13.333333,"event":"watch","watch":"Player Tank:TankController.engineRunning","value":false})",
+          // The gate at the end of the walkway leads back to the menu.
+          R"("event":"scene","index":5,"name":"menu")"}},
+        // The menu: the advert shows after a second and a tap closes it; the
+        // options preview, save and close; a battle loads by name and its
+        // player walks through the gate back to the menu.
+        {"menu",
+         600,
+         {"Menu Canvas/Video Options/Quality Name:Text.text"},
+         {R"("event":"advert","advert":1,"operation":"displayed")",
+          R"("text":"Interstitial was loaded.")",
+          R"("event":"advert","advert":1,"operation":"closed")",
+          R"("watch":"Menu Canvas/Video Options/Quality Name:Text.text","value":"High")",
+          R"("event":"scene","index":0,"name":"battle_3d")",
+          R"("event":"advert","advert":2,"operation":"closed")"}},
+        // The first-generation panel: every change previewed, Cancel restores,
+        // Save keeps; the post-processing effect follows its switch.
+        {"options_classic",
+         330,
+         {"Menu Canvas/Video Options:VideoOptions.currentQual",
+          "Main Camera:PostProcessingEffect.enabled"},
+         {R"("level":"info","text":"0")",
+          R"("watch":"Menu Canvas/Video Options:VideoOptions.currentQual","value":2)",
+          R"("watch":"Menu Canvas/Video Options:VideoOptions.currentQual","value":1)",
+          R"("watch":"Main Camera:PostProcessingEffect.enabled","value":true)"}},
+        // The editor opens on O; the fire button's mark is dragged, the jump
+        // button nudged, shrunk and faded, and the layout applied. The reloaded
+        // scene starts with the saved layout; a move of the weapon button is
+        // then cancelled.
+        {"touch_controls",
+         300,
+         {"Controls Canvas/Fire Button:UiRect.anchoredPosition",
+          "Controls Canvas/Jump Button:UiRect.anchoredPosition",
+          "Controls Canvas/Jump Button:UiRect.sizeDelta",
+          "Controls Canvas/Jump Button:UiGroup.alpha",
+          "Controls Canvas/Weapon Button:UiRect.anchoredPosition"},
+         {R"("watch":"Controls Canvas/Fire Button:UiRect.anchoredPosition","value":[-123.33331,136.66667])",
+          R"("watch":"Controls Canvas/Jump Button:UiRect.anchoredPosition","value":[-226.00002,71.33334])",
+          R"("watch":"Controls Canvas/Jump Button:UiRect.sizeDelta","value":[68.8,68.8])",
+          R"("watch":"Controls Canvas/Jump Button:UiGroup.alpha","value":0.38750002)",
+          R"({"frame":182,"time":3.0333333,"event":"scene","index":7,"name":"touch_controls"})",
+          R"("watch":"Controls Canvas/Weapon Button:UiRect.anchoredPosition","value":[-120,230])",
+          R"({"frame":272,"time":4.5333333,"event":"watch","watch":"Controls Canvas/Weapon Button:UiRect.anchoredPosition","value":[-90,230]})"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

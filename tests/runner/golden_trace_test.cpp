@@ -1,8 +1,9 @@
-// Golden traces of the demo battles: each battle is played for its whole
-// script with a fixed seed, and the trace (turret states and targets, enemy
-// lives, every log line) and the gameplay counters must equal the checked-in
-// files under tests/data/golden/. Any change of combat behaviour shows as a
-// diff of those files; when the change is meant, regenerate them with
+// Golden traces of the demo battles and the level scene: each is played for
+// its whole script with a fixed seed, and the trace (turret states and
+// targets, enemy lives; the level's switched objects, wanderers, tanks and
+// camera; every log line) and the gameplay counters must equal the checked-in
+// files under tests/data/golden/. Any change of behaviour shows as a diff of
+// those files; when the change is meant, regenerate them with
 // tools/golden and review the diff in the same commit.
 //
 // With GAME_UPDATE_GOLDEN=1 in the environment the test writes the files
@@ -31,6 +32,8 @@ const std::filesystem::path GOLDEN = std::filesystem::path(GAME_SOURCE_DIR) / "t
 struct GoldenRun {
     std::string scene;
     std::vector<std::string> watches;
+    // The demo's whole script (tools/demo's 30 seconds) unless the scene leaves earlier.
+    int frames = 1800;
 };
 
 std::vector<std::string> BattleWatches(const std::vector<std::string>& enemyNames) {
@@ -46,9 +49,36 @@ std::vector<std::string> BattleWatches(const std::vector<std::string>& enemyName
     return watches;
 }
 
+// The level scene: what each trigger, sequence, wanderer, tank and the pinch change.
+const std::vector<std::string> LEVEL_WATCHES = {
+    "Crate 1:Transform.active",
+    "Changer:Transform.active",
+    "Door:Transform.active",
+    "Lamp:Transform.active",
+    "Ledge:BoxCollider.enabled",
+    "Sign 1:Transform.active",
+    "Sign 2:Transform.active",
+    "Sign 3:Transform.active",
+    "Sign 4:Transform.active",
+    "Wanderer 1:Controller.randomSpot",
+    "Wanderer 2:Controller.randomSpot",
+    "Balloon:Transform.active",
+    "Brazier Fire:Transform.active",
+    "Player Tank:TankController.engineRunning",
+    "Player Tank:TankController.headlightsOn",
+    "Parked Tank:TankController.headlightsOn",
+    "Player Tank:GunController.ShotsFired",
+    "Player Tank:GunController.CurrentAmmunition",
+    "Hit Marker:Transform.active",
+    "Main Camera:Camera.fieldOfView",
+    "Player Tank/Tank Camera:Camera.enabled",
+};
+
 const GoldenRun RUNS[] = {
     {"battle_3d", BattleWatches({"Scout", "Enemy", "Enemy Normal", "Enemy Hard"})},
     {"battle_2d", BattleWatches({"Scout", "Enemy 2D Easy", "Enemy 2D Normal", "Enemy 2D Hard"})},
+    // Up to the frame before its player walks through the gate to the menu.
+    {"level", LEVEL_WATCHES, 860},
 };
 
 // The counter lines of the runner's summary ("    shots fired: 112").
@@ -98,13 +128,12 @@ class GoldenTraceTest : public ::testing::TestWithParam<GoldenRun> {
 TEST_P(GoldenTraceTest, BattleTraceIsTheCheckedInOne) {
     const GoldenRun& run = GetParam();
     const std::filesystem::path trace = folder / (run.scene + ".jsonl");
-    // The demo's whole script (tools/demo's 30 seconds).
     std::vector<std::string> args = {"run",
                                      DEMO + "/project.json",
                                      "--scene",
                                      run.scene,
                                      "--frames",
-                                     "1800",
+                                     std::to_string(run.frames),
                                      "--fresh",
                                      "--seed",
                                      "7",

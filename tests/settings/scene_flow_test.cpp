@@ -4,6 +4,7 @@
 
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/ui/button.h"
 #include "settings/button_next_level.h"
 #include "settings/scene_loader.h"
 #include "settings/trigger_scene_loader.h"
@@ -68,6 +69,31 @@ TEST_F(SceneFlowTest, TheGateOpensForTheExactPlayerTag) {
         Frames(2);
         EXPECT_EQ(world.ActiveScene().buildIndex, c.loads ? 2 : 0);
     }
+}
+
+}  // namespace
+}  // namespace settings::testing
+
+namespace settings::testing {
+namespace {
+
+// Content binds one operation name with a fixed argument of either type.
+TEST_F(SceneFlowTest, ContentBindsBothFormsByTheArgumentType) {
+    Entity& e = world.CreateEntity("buttons");
+    ButtonNextLevel& next = e.AddComponent<ButtonNextLevel>();
+    platform::Button& byIndex = e.AddComponent<platform::Button>();
+    byIndex.onClick.AddPersistentCall(next, "NextLevelButton", platform::ListenerArgument::Of(2));
+    byIndex.Click();
+    EXPECT_EQ(world.ActiveScene().name, "battle_2d");
+
+    Entity& again = world.CreateEntity("buttons");
+    ButtonNextLevel& other = again.AddComponent<ButtonNextLevel>();
+    platform::Button& byName = again.AddComponent<platform::Button>();
+    byName.onClick.AddPersistentCall(other, "NextLevelButton",
+                                     platform::ListenerArgument::Of(std::string("battle_3d")));
+    byName.Click();
+    EXPECT_EQ(world.ActiveScene().name, "battle_3d");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 }  // namespace

@@ -17,13 +17,16 @@
 // sort the trigger notices and the contacts that began (collision enter) by
 // the pair's InstanceIds and deliver them.
 //
+// Files, as for the 3D side: this one keeps the world (registration, fixtures,
+// the sync with the transforms), box2d_step.cpp the step and its notices,
+// box2d_queries.cpp the rays and overlaps, box2d_timers.cpp the replacement of
+// Box2D's timers.
+//
 // Data: one proxy per registered collider and rigid body, owned here, pointed
 // to by the component and by the fixture's user data; trigger pairs sorted by
 // (InstanceId, InstanceId, serial, serial).
 
 #include "platform/physics/box2d/box2d_world.h"
-
-#include <sys/time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,11 +39,13 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/math/functions.h"
+#include "platform/physics/box2d/box2d_convert.h"
 #include "platform/physics/box2d/shape_tests_2d.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 
 namespace platform::detail {
+using namespace box2d;
 namespace {
 
 constexpr std::string_view BAD_RADIUS =
@@ -61,70 +66,9 @@ constexpr std::string_view BAD_MASS =
     "RigidBody2D mass must be a finite number above 0; a mass of 1 is used.";
 constexpr std::string_view SECOND_BODY =
     "An entity moves with one RigidBody2D; this second one is ignored.";
-constexpr std::string_view BAD_RAY =
-    "Physics2D.Raycast: the origin and the direction must be finite; the ray hits nothing.";
-constexpr std::string_view BAD_RAY_DISTANCE =
-    "Physics2D.Raycast: the distance must not be negative or NaN; the ray hits nothing.";
-constexpr std::string_view BAD_CIRCLE_CENTER =
-    "Physics2D.OverlapCircle: the centre must be finite; nothing overlaps.";
-constexpr std::string_view BAD_CIRCLE_RADIUS =
-    "Physics2D.OverlapCircle: the radius must be finite and not negative; nothing overlaps.";
-constexpr std::string_view BAD_STEP =
-    "Physics2D.Step: the step length must be finite and not negative; the step is skipped.";
-constexpr std::string_view NESTED_STEP =
-    "Physics2D.Step was called during a physics step; the call is ignored.";
-constexpr std::string_view BAD_GRAVITY =
-    "Physics2D gravity must be finite; the gravity is left unchanged.";
-
-constexpr int VELOCITY_ITERATIONS = 8;
-constexpr int POSITION_ITERATIONS = 3;
 constexpr std::uint16_t SOLID_CATEGORY = 0x0001;
 // A scaled shape thinner than this cannot be handed to Box2D (zero scale).
 constexpr float MIN_EXTENT = 1e-6f;
-
-bool Finite(float v) {
-    return std::isfinite(v);
-}
-bool Finite(const Vector2& v) {
-    return Finite(v.x) && Finite(v.y);
-}
-bool Finite(const Vector3& v) {
-    return Finite(v.x) && Finite(v.y) && Finite(v.z);
-}
-bool Finite(const Quaternion& q) {
-    return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w);
-}
-bool Same(const Vector3& a, const Vector3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-bool Same(const Quaternion& a, const Quaternion& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
-// The turn about z of a rotation: the angle of its right axis in the x-y plane.
-float AngleAboutZ(const Quaternion& rotation) {
-    const Vector3 right = rotation * Vector3::Right();
-    return std::atan2(right.y, right.x);
-}
-
-b2Vec2 ToB2(const Vector2& v) {
-    return {v.x, v.y};
-}
-Vector2 FromB2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
-
-b2BodyType ToB2(RigidbodyType2D type) {
-    switch (type) {
-        case RigidbodyType2D::Dynamic:
-            return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic:
-            return b2_kinematicBody;
-        case RigidbodyType2D::Static:
-            return b2_staticBody;
-    }
-    return b2_dynamicBody;
-}
 
 Shape2DParams ReadParams(const Collider2D& collider) {
     Shape2DParams p;
@@ -147,60 +91,6 @@ std::string_view ParamsError(const Shape2DParams& p) {
     if (!Finite(p.offset)) return BAD_OFFSET;
     return {};
 }
-
-bool Overlaps(const b2AABB& a, const b2AABB& b) {
-    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
-           a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
-}
-
-// Collects the fixtures of the broadphase proxies whose boxes meet an AABB.
-template <class F>
-struct QueryCollector {
-    const b2BroadPhase* broadPhase;
-    F visit;
-    bool QueryCallback(std::int32_t proxyId) {
-        auto* fp = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-        visit(*fp->fixture);
-        return true;
-    }
-};
-
-bool Prefer(float distance, std::uint64_t id, float bestDistance, std::uint64_t bestId) {
-    return distance < bestDistance || (distance == bestDistance && id < bestId);
-}
-
-// The closest hit along the ray; ties go to the lower InstanceId, so the
-// result does not depend on the broadphase tree's shape.
-struct RayCollector {
-    const b2BroadPhase* broadPhase;
-    b2Vec2 origin;
-    b2Vec2 direction;
-    float length;
-    std::uint32_t mask;
-    Collider2DProxy* best = nullptr;
-    ShapeRayHit2D bestHit;
-
-    float RayCastCallback(const b2RayCastInput& input, std::int32_t proxyId) {
-        auto* fp = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-        Collider2DProxy* proxy = Box2DWorld::ProxyOf(fp->fixture);
-        // The shape first: most boxes the walk meets miss, and the layer lives
-        // in the entity, farther away in memory.
-        ShapeRayHit2D hit;
-        if (!RayTest(WorldShapeOf(*proxy), origin, direction, length, hit))
-            return input.maxFraction;
-        if ((mask & LayerMask::Of(proxy->entity->Layer()).value) == 0) return input.maxFraction;
-        const float bestDistance = best != nullptr ? bestHit.distance : length;
-        if (best == nullptr ||
-            Prefer(hit.distance, proxy->instanceId, bestDistance, best->instanceId)) {
-            best = proxy;
-            bestHit = hit;
-        }
-        // Returning 0 would end the walk; the smallest fraction keeps visiting
-        // the shapes that also hold the origin, for the tie-break.
-        const float fraction = bestHit.distance / length;
-        return fraction > 0.0f ? fraction : std::numeric_limits<float>::min();
-    }
-};
 
 }  // namespace
 
@@ -260,6 +150,7 @@ void Box2DWorld::Register(Collider2D& collider) {
     p.index = colliders_.size();
     colliders_.push_back(std::move(owned));
     collider.proxy_ = &p;
+    p.Watch(*p.transform, colliderMoves_);
 
     for (RigidBody2D* rb : p.entity->GetComponents<RigidBody2D>())
         if (rb->proxy_ != nullptr) p.body = rb->proxy_;
@@ -268,7 +159,15 @@ void Box2DWorld::Register(Collider2D& collider) {
     // content and gameplay set them right after adding the component, and a
     // fixture rebuilt for each of those writes would cost Box2D a scan of its
     // move buffer each time.
-    dirty_ = true;
+    p.Queue();
+}
+
+void Box2DWorld::MarkChanged(Collider2D& collider) {
+    if (collider.proxy_ != nullptr) collider.proxy_->Queue();
+}
+
+void Box2DWorld::MarkChanged(RigidBody2D& rigidbody) {
+    if (rigidbody.proxy_ != nullptr) rigidbody.proxy_->Queue();
 }
 
 void Box2DWorld::Build(Collider2DProxy& p) {
@@ -343,6 +242,7 @@ void Box2DWorld::Register(RigidBody2D& rigidbody) {
     b.body = world2d_.CreateBody(&def);
     bodies_.push_back(std::move(owned));
     rigidbody.proxy_ = &b;
+    b.Watch(*b.transform, bodyMoves_);
 
     // The entity's colliders leave their own static bodies and ride this one.
     for (Collider2D* c : entity.GetComponents<Collider2D>())
@@ -453,30 +353,63 @@ void Box2DWorld::CreateFixture(Collider2DProxy& p) {
 
 // ---------------------------------------------------------------- sync
 
+namespace {
+// The proxy indexes a queue holds, in pass order (ordered as numbers, never by
+// comparing through the proxies).
+template <class Proxy>
+void QueuedIndexes(TransformWatchList& moves, std::vector<TransformWatch*>& scratch,
+                   std::vector<std::uint32_t>& out) {
+    moves.Take(scratch);
+    out.clear();
+    for (const TransformWatch* each : scratch)
+        out.push_back(static_cast<std::uint32_t>(static_cast<const Proxy*>(each)->index));
+    std::sort(out.begin(), out.end());
+}
+}  // namespace
+
 void Box2DWorld::Sync(bool always) {
-    // Transforms are compared only when one moved somewhere; the designer
-    // fields always (they may have been written without a setter).
-    const bool moved = Transform::ChangeCount() != seenChangeCount_;
-    if (!always && !dirty_ && !moved) return;
-    dirty_ = false;
-    fastest_ = 0.0f;
-    fastestTurn_ = 0.0f;
-    for (auto& owned : bodies_) {
-        Body2DProxy& b = *owned;
-        SyncBody(b, moved);
-        if (b.type == RigidbodyType2D::Static || !b.poseValid) continue;
-        fastest_ = std::max(fastest_, b.body->GetLinearVelocity().LengthSquared());
-        fastestTurn_ = std::max(fastestTurn_, std::abs(b.body->GetAngularVelocity()));
+    // A query: the queued proxies only. The step: those, and the designer
+    // fields of every other (they may have been written without a setter).
+    if (!always && colliderMoves_.Empty() && bodyMoves_.Empty()) return;
+    QueuedIndexes<Body2DProxy>(bodyMoves_, movedScratch_, queuedIndexes_);
+    if (!always) {
+        for (const std::uint32_t i : queuedIndexes_)
+            SyncBody(*bodies_[i], true);
+    } else {
+        fastest_ = 0.0f;
+        fastestTurn_ = 0.0f;
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            const bool queued = next < queuedIndexes_.size() && queuedIndexes_[next] == i;
+            if (queued) ++next;
+            Body2DProxy& b = *bodies_[i];
+            SyncBody(b, queued);
+            if (b.type == RigidbodyType2D::Static || !b.poseValid) continue;
+            fastest_ = std::max(fastest_, b.body->GetLinearVelocity().LengthSquared());
+            fastestTurn_ = std::max(fastestTurn_, std::abs(b.body->GetAngularVelocity()));
+        }
+        fastest_ = std::sqrt(fastest_);
     }
-    fastest_ = std::sqrt(fastest_);
-    for (auto& c : colliders_) {
-        if (c->built) {
-            SyncCollider(*c, false, moved);
+    // New colliders are queued at registration and built here, in pass order.
+    QueuedIndexes<Collider2DProxy>(colliderMoves_, movedScratch_, queuedIndexes_);
+    const auto sync = [this](Collider2DProxy& c, bool moved) {
+        if (c.built) {
+            SyncCollider(c, false, moved);
         } else {
-            Build(*c);
+            Build(c);
+        }
+    };
+    if (!always) {
+        for (const std::uint32_t i : queuedIndexes_)
+            sync(*colliders_[i], true);
+    } else {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
+            const bool queued = next < queuedIndexes_.size() && queuedIndexes_[next] == i;
+            if (queued) ++next;
+            sync(*colliders_[i], queued);
         }
     }
-    seenChangeCount_ = Transform::ChangeCount();
 }
 
 void Box2DWorld::SyncBody(Body2DProxy& b, bool moved) {
@@ -618,351 +551,4 @@ void Box2DWorld::GrowBounds(const b2Body& body) {
     }
 }
 
-// ---------------------------------------------------------------- queries
-
-RayHit2D Box2DWorld::Raycast(const Raycast2DQuery& q) {
-    if (!Finite(q.origin) || !Finite(q.direction)) {
-        Log::Error(BAD_RAY);
-        return {};
-    }
-    if (std::isnan(q.distance) || q.distance < 0.0f) {
-        Log::Error(BAD_RAY_DISTANCE);
-        return {};
-    }
-    Sync(false);
-    const Vector2 direction = q.direction.Normalized();
-    if (q.layerMask.value == 0 || direction == Vector2::Zero() || !hasBounds_) return {};
-
-    const b2Vec2 origin = ToB2(q.origin);
-    const b2Vec2 d = ToB2(direction);
-    // The farthest corner of the bounds: no shape lies beyond it.
-    const float dx = std::max(std::abs(origin.x - bounds_.lowerBound.x),
-                              std::abs(origin.x - bounds_.upperBound.x));
-    const float dy = std::max(std::abs(origin.y - bounds_.lowerBound.y),
-                              std::abs(origin.y - bounds_.upperBound.y));
-    const float reach = std::sqrt(dx * dx + dy * dy) + 1.0f;
-    const float length = std::min(q.distance, reach);
-
-    const b2BroadPhase& broadPhase = world2d_.GetContactManager().m_broadPhase;
-    RayCollector collector{&broadPhase, origin, d, length, q.layerMask.value, nullptr, {}};
-    const b2Vec2 end = origin + length * d;
-    if (length > 0.0f && (end.x != origin.x || end.y != origin.y)) {
-        b2RayCastInput input;
-        input.p1 = origin;
-        input.p2 = end;
-        input.maxFraction = 1.0f;
-        broadPhase.RayCast(&collector, input);
-    } else {
-        // Too short to walk: the shapes that hold the origin.
-        b2AABB box;
-        box.lowerBound = origin;
-        box.upperBound = origin;
-        auto visit = [&](b2Fixture& f) {
-            Collider2DProxy* proxy = ProxyOf(&f);
-            if ((q.layerMask.value & LayerMask::Of(proxy->entity->Layer()).value) == 0) return;
-            ShapeRayHit2D hit;
-            if (!RayTest(WorldShapeOf(*proxy), origin, d, 0.0f, hit) || !hit.inside) return;
-            if (collector.best == nullptr || proxy->instanceId < collector.best->instanceId) {
-                collector.best = proxy;
-                collector.bestHit = hit;
-            }
-        };
-        QueryCollector<decltype(visit)> points{&broadPhase, visit};
-        broadPhase.Query(&points, box);
-    }
-    if (collector.best == nullptr) return {};
-
-    RayHit2D hit;
-    const ShapeRayHit2D& h = collector.bestHit;
-    hit.distance = h.distance;
-    hit.point = q.origin + direction * h.distance;
-    hit.normal = h.inside ? -direction : FromB2(h.normal);
-    hit.fraction = std::isinf(q.distance) || q.distance == 0.0f ? 0.0f : h.distance / q.distance;
-    hit.collider = Ref<Collider2D>(collector.best->collider);
-    hit.transform = Ref<Transform>(collector.best->transform);
-    return hit;
-}
-
-std::size_t Box2DWorld::OverlapCircle(const Circle2DQuery& q, std::vector<Collider2D*>* all,
-                                      Collider2D** lowest) {
-    if (all != nullptr) all->clear();
-    if (lowest != nullptr) *lowest = nullptr;
-    if (!Finite(q.center)) {
-        Log::Error(BAD_CIRCLE_CENTER);
-        return 0;
-    }
-    if (!Finite(q.radius) || q.radius < 0.0f) {
-        Log::Error(BAD_CIRCLE_RADIUS);
-        return 0;
-    }
-    Sync(false);
-    if (q.layerMask.value == 0) return 0;
-
-    const b2Vec2 center = ToB2(q.center);
-    b2AABB box;
-    box.lowerBound.Set(center.x - q.radius, center.y - q.radius);
-    box.upperBound.Set(center.x + q.radius, center.y + q.radius);
-    const b2BroadPhase& broadPhase = world2d_.GetContactManager().m_broadPhase;
-    std::size_t count = 0;
-    const Collider2DProxy* best = nullptr;
-    auto visit = [&](b2Fixture& f) {
-        Collider2DProxy* proxy = ProxyOf(&f);
-        if (!CircleOverlaps(WorldShapeOf(*proxy), center, q.radius)) return;
-        if ((q.layerMask.value & LayerMask::Of(proxy->entity->Layer()).value) == 0) return;
-        ++count;
-        if (all != nullptr) all->push_back(proxy->collider);
-        if (best == nullptr || proxy->instanceId < best->instanceId) best = proxy;
-    };
-    QueryCollector<decltype(visit)> collector{&broadPhase, visit};
-    broadPhase.Query(&collector, box);
-    if (all != nullptr && all->size() > 1)
-        std::sort(all->begin(), all->end(), [](const Collider2D* a, const Collider2D* b) {
-            return a->InstanceId() < b->InstanceId();
-        });
-    if (lowest != nullptr && best != nullptr) *lowest = best->collider;
-    return count;
-}
-
-// ---------------------------------------------------------------- step
-
-Vector2 Box2DWorld::Gravity() const {
-    return FromB2(world2d_.GetGravity());
-}
-
-void Box2DWorld::SetGravity(const Vector2& gravity) {
-    if (!Finite(gravity)) {
-        Log::Error(BAD_GRAVITY);
-        return;
-    }
-    world2d_.SetGravity(ToB2(gravity));
-}
-
-int Box2DWorld::SubstepCount(float seconds) const {
-    // The speeds were gathered by the Sync that begins every step.
-    const float fastest = fastest_;
-    const float fastestTurn = fastestTurn_;
-    // With a margin below Box2D's caps, for the speed gained within the step.
-    const float moves = std::max(fastest * seconds / (0.75f * b2_maxTranslation),
-                                 fastestTurn * seconds / (0.75f * b2_maxRotation));
-    if (!(moves > 1.0f)) return 1;
-    return static_cast<int>(std::min(std::ceil(moves), static_cast<float>(MAX_SUBSTEPS)));
-}
-
-void Box2DWorld::Step(float seconds) {
-    if (!Finite(seconds) || seconds < 0.0f) {
-        Log::Error(BAD_STEP);
-        return;
-    }
-    if (stepping_) {
-        Log::Error(NESTED_STEP);
-        return;
-    }
-    stepping_ = true;
-    Sync(true);
-    collisions_.clear();
-    const int substeps = SubstepCount(seconds);
-    for (int i = 0; i < substeps; ++i)
-        world2d_.Step(seconds / static_cast<float>(substeps), VELOCITY_ITERATIONS,
-                      POSITION_ITERATIONS);
-    WriteBack();
-    FindTriggerPairs();
-    QueueNotices();
-    removedSerials_.clear();
-    notices_.Deliver();
-    stepping_ = false;
-}
-
-void Box2DWorld::WriteBack() {
-    // Every proxy matched its transform after the Sync that began the step.
-    // If no moved body carries child transforms, only the bodies' own
-    // transforms change here, and the bodies record what they were given, so
-    // the next query or step need not compare transforms again.
-    const bool wasInSync = Transform::ChangeCount() == seenChangeCount_;
-    bool movedChildren = false;
-    for (auto& owned : bodies_) {
-        Body2DProxy& b = *owned;
-        if (b.type == RigidbodyType2D::Static || !b.poseValid) continue;
-        const b2Vec2 p = b.body->GetPosition();
-        const float angle = b.body->GetAngle();
-        const bool moved = p.x != b.position.x || p.y != b.position.y;
-        const bool turned = angle != b.angle;
-        if (!moved && !turned) continue;
-        GrowBounds(*b.body);
-        if (turned) {
-            // Only the turn about z changes; a tilt the transform had is kept.
-            const Quaternion turn =
-                Quaternion::AngleAxis((angle - b.angle) * math::RAD2DEG, Vector3::Forward());
-            b.transform->SetPositionAndRotation(Vector3(p.x, p.y, b.position.z), turn * b.rotation);
-        } else {
-            b.transform->SetPosition(Vector3(p.x, p.y, b.position.z));
-        }
-        b.position = b.transform->Position();
-        b.rotation = b.transform->Rotation();
-        b.angle = angle;
-        movedChildren = movedChildren || b.transform->ChildCount() != 0;
-    }
-    if (wasInSync && !movedChildren) seenChangeCount_ = Transform::ChangeCount();
-}
-
-void Box2DWorld::FindTriggerPairs() {
-    foundPairs_.clear();
-    const b2BroadPhase& broadPhase = world2d_.GetContactManager().m_broadPhase;
-    for (auto& owned : colliders_) {
-        Collider2DProxy& trigger = *owned;
-        if (!trigger.isTrigger || trigger.fixture == nullptr || !trigger.Body()->IsEnabled())
-            continue;
-        const WorldShape2D shape = WorldShapeOf(trigger);
-        b2AABB box;
-        trigger.fixture->GetShape()->ComputeAABB(&box, trigger.Body()->GetTransform(), 0);
-        auto visit = [&](b2Fixture& f) {
-            Collider2DProxy* other = ProxyOf(&f);
-            // The colliders of one entity never notify each other.
-            if (other == &trigger || other->entity == trigger.entity) return;
-            if (!Overlaps(box, f.GetAABB(0))) return;
-            if (!ShapesOverlap(shape, WorldShapeOf(*other))) return;
-            Collider2DProxy* a = &trigger;
-            Collider2DProxy* b = other;
-            if (b->instanceId < a->instanceId) std::swap(a, b);
-            foundPairs_.push_back({a->instanceId, b->instanceId, a->serial, b->serial, a, b});
-        };
-        QueryCollector<decltype(visit)> collector{&broadPhase, visit};
-        broadPhase.Query(&collector, box);
-    }
-    auto key = [](const TriggerPair& p) {
-        return std::tie(p.instanceA, p.instanceB, p.serialA, p.serialB);
-    };
-    std::sort(foundPairs_.begin(), foundPairs_.end(),
-              [&](const TriggerPair& x, const TriggerPair& y) { return key(x) < key(y); });
-    // Two triggers find each other twice.
-    foundPairs_.erase(
-        std::unique(foundPairs_.begin(), foundPairs_.end(),
-                    [&](const TriggerPair& x, const TriggerPair& y) { return key(x) == key(y); }),
-        foundPairs_.end());
-}
-
-bool Box2DWorld::Removed(std::uint64_t serial) const {
-    return std::binary_search(removedSerials_.begin(), removedSerials_.end(), serial);
-}
-
-void Box2DWorld::QueueNotices() {
-    struct Pending {
-        std::uint64_t instanceA;
-        std::uint64_t instanceB;
-        int order;  // enter, then collision, then leave for one pair
-        std::size_t sequence;
-        NoticeKind kind;
-        Collider2DProxy* a;
-        Collider2DProxy* b;
-        Contact2DData* data;
-    };
-    std::vector<Pending> pending;
-    std::sort(removedSerials_.begin(), removedSerials_.end());
-    auto key = [](const TriggerPair& p) {
-        return std::tie(p.instanceA, p.instanceB, p.serialA, p.serialB);
-    };
-    // Merge of the sorted lists: new pairs enter, vanished pairs leave unless a
-    // side left the physics world (destroyed or deactivated: no notice).
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < triggerPairs_.size() || j < foundPairs_.size()) {
-        if (j == foundPairs_.size() ||
-            (i < triggerPairs_.size() && key(triggerPairs_[i]) < key(foundPairs_[j]))) {
-            const TriggerPair& old = triggerPairs_[i++];
-            if (Removed(old.serialA) || Removed(old.serialB)) continue;
-            pending.push_back({old.instanceA, old.instanceB, 2, pending.size(),
-                               NoticeKind::TriggerLeave, old.a, old.b, nullptr});
-        } else if (i == triggerPairs_.size() || key(foundPairs_[j]) < key(triggerPairs_[i])) {
-            const TriggerPair& now = foundPairs_[j++];
-            pending.push_back({now.instanceA, now.instanceB, 0, pending.size(),
-                               NoticeKind::TriggerEnter, now.a, now.b, nullptr});
-        } else {
-            ++i;
-            ++j;
-        }
-    }
-    triggerPairs_.swap(foundPairs_);
-
-    for (CollisionEvent& e : collisions_)
-        pending.push_back({e.a->instanceId, e.b->instanceId, 1, pending.size(),
-                           NoticeKind::CollisionEnter, e.a, e.b, &e.data});
-    std::sort(pending.begin(), pending.end(), [](const Pending& x, const Pending& y) {
-        return std::tie(x.instanceA, x.instanceB, x.order, x.sequence) <
-               std::tie(y.instanceA, y.instanceB, y.order, y.sequence);
-    });
-    for (Pending& n : pending) {
-        switch (n.kind) {
-            case NoticeKind::TriggerEnter:
-                notices_.TriggerEnter(*n.a->collider, *n.b->collider);
-                break;
-            case NoticeKind::TriggerLeave:
-                notices_.TriggerLeave(*n.a->collider, *n.b->collider);
-                break;
-            case NoticeKind::CollisionEnter:
-                notices_.CollisionEnter(*n.a->collider, *n.b->collider, std::move(*n.data));
-                break;
-        }
-    }
-    collisions_.clear();
-}
-
-void Box2DWorld::BeginContact(b2Contact* contact) {
-    Collider2DProxy* pa = ProxyOf(contact->GetFixtureA());
-    Collider2DProxy* pb = ProxyOf(contact->GetFixtureB());
-    if (pa == nullptr || pb == nullptr || pa->isTrigger || pb->isTrigger) return;
-    b2WorldManifold manifold;
-    contact->GetWorldManifold(&manifold);
-    const int count = contact->GetManifold()->pointCount;
-    // Box2D's normal points from A to B; ours towards the first collider.
-    const bool swapped = pb->instanceId < pa->instanceId;
-    if (swapped) std::swap(pa, pb);
-    const b2Vec2 normal = swapped ? manifold.normal : -manifold.normal;
-    CollisionEvent e{pa, pb, {}};
-    e.data.contacts.reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k)
-        e.data.contacts.push_back(
-            ContactPoint2D{FromB2(manifold.points[k]), FromB2(normal), manifold.separations[k]});
-    e.data.velocityA = FromB2(pa->Body()->GetLinearVelocity());
-    e.data.velocityB = FromB2(pb->Body()->GetLinearVelocity());
-    collisions_.push_back(std::move(e));
-}
-
 }  // namespace platform::detail
-
-// ---------------------------------------------------------------- Box2D's timers
-
-namespace {
-bool timersEnabled = false;
-std::uint64_t timerCalls = 0;
-}  // namespace
-
-namespace platform::detail {
-void SetBox2DTimersEnabled(bool enabled) {
-    timersEnabled = enabled;
-}
-std::uint64_t Box2DTimerCalls() {
-    return timerCalls;
-}
-}  // namespace platform::detail
-
-b2Timer::b2Timer() {
-    Reset();
-}
-
-void b2Timer::Reset() {
-    ++timerCalls;
-    if (!timersEnabled) return;
-    timeval t{};
-    gettimeofday(&t, nullptr);
-    m_start_sec = static_cast<unsigned long long>(t.tv_sec);
-    m_start_usec = static_cast<unsigned long long>(t.tv_usec);
-}
-
-float b2Timer::GetMilliseconds() const {
-    ++timerCalls;
-    if (!timersEnabled) return 0.0f;
-    timeval t{};
-    gettimeofday(&t, nullptr);
-    const double ms = 1000.0 * (static_cast<double>(t.tv_sec) - static_cast<double>(m_start_sec)) +
-                      0.001 * (static_cast<double>(t.tv_usec) - static_cast<double>(m_start_usec));
-    return static_cast<float>(ms);
-}

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/transform_watch.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
+#include "platform/physics/box2d/box2d_timers.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/collision_2d.h"
 #include "platform/physics/notice_queue.h"
@@ -27,16 +29,6 @@ class World;
 namespace detail {
 
 struct Body2DProxy;
-
-// Box2D times every island it solves and every phase of a step (b2Profile),
-// which costs a large share of a step when there are many islands. We read
-// none of it, so this program defines b2Timer itself (the library calls its
-// timer through the symbol table, so these definitions take the library's
-// place) and the timers do nothing unless a benchmark turns them on to measure
-// what they cost.
-void SetBox2DTimersEnabled(bool enabled);
-// How many times Box2D started or read a timer; shows that ours are the ones in use.
-std::uint64_t Box2DTimerCalls();
 
 // The designer values of a collider's shape as last handed to Box2D.
 struct Shape2DParams {
@@ -57,7 +49,7 @@ struct Shape2DParams {
 // fixture of that body. `fixture` is null while the shape cannot be handed to
 // Box2D (the collider then takes no part in physics); a body whose pose is not
 // finite is disabled in Box2D.
-struct Collider2DProxy {
+struct Collider2DProxy : TransformWatch {
     // What a query reads comes first, to share a cache line.
     b2Fixture* fixture = nullptr;
     const Entity* entity = nullptr;
@@ -93,7 +85,7 @@ struct Collider2DProxy {
 };
 
 // A RigidBody2D in the physics world.
-struct Body2DProxy {
+struct Body2DProxy : TransformWatch {
     RigidBody2D* rigidbody = nullptr;
     Transform* transform = nullptr;
     b2Body* body = nullptr;
@@ -135,11 +127,14 @@ struct Notice2DTraits {
 // Converts the world's transforms to Box2D bodies and back, runs the step and
 // the queries, and works out trigger and collision notices.
 //
-// Change tracking: every proxy keeps the transform values it last handed to
-// Box2D and is compared with its transform before each step and before a query
-// (Transform::HasChanged is not used: other readers clear it). A query skips
-// the comparison pass altogether when no transform in the process changed since
-// the last pass (Transform::ChangeCount) and no collider was marked changed.
+// Change tracking, as on the 3D side: every proxy keeps the transform values
+// and designer fields it last handed to Box2D, and watches its transform
+// (TransformWatch), which queues it when the transform or an ancestor moves;
+// registration and the components' setters queue it too. A query brings up to
+// date only the queued proxies, in index order (bodies, then colliders), so a
+// query after k moves costs O(k). The step also compares every proxy's
+// designer fields (they may be written directly) without reading its transform
+// unless it was queued.
 //
 // Triggers are not Box2D sensors: a trigger fixture collides with nothing in
 // Box2D (its filter mask is empty, so no Box2D contact is made for it), and each
@@ -162,7 +157,9 @@ class Box2DWorld final : public b2ContactListener {
     void Unregister(Collider2D& collider);
     void Register(RigidBody2D& rigidbody);
     void Unregister(RigidBody2D& rigidbody);
-    void MarkChanged() { dirty_ = true; }
+    // A setter changed a field: the proxy is brought up to date before the next query.
+    void MarkChanged(Collider2D& collider);
+    void MarkChanged(RigidBody2D& rigidbody);
 
     // ---- queries ----
     RayHit2D Raycast(const Raycast2DQuery& query);
@@ -229,11 +226,14 @@ class Box2DWorld final : public b2ContactListener {
     void GrowBounds(const b2Body& body);
 
     b2World world2d_;
+    // Proxies queued as changed; declared before the proxies, which watch into them.
+    TransformWatchList colliderMoves_;
+    TransformWatchList bodyMoves_;
+    std::vector<TransformWatch*> movedScratch_;
+    std::vector<std::uint32_t> queuedIndexes_;
     std::vector<std::unique_ptr<Collider2DProxy>> colliders_;
     std::vector<std::unique_ptr<Body2DProxy>> bodies_;
     std::uint64_t nextSerial_ = 1;
-    std::uint64_t seenChangeCount_ = 0;
-    bool dirty_ = true;
     bool stepping_ = false;
     // The fastest body's speed and turn rate (radians per second) at the last Sync.
     float fastest_ = 0.0f;

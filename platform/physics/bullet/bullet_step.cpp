@@ -63,7 +63,10 @@ void BulletWorld::Step(float seconds) {
     HandVelocities(seconds);
     const bool backendSteps = bulletBodies_ > 0 && seconds > 0.0f;
     KeepTreeBalanced(backendSteps);
-    if (backendSteps) dynamics_.stepSimulation(seconds, 0);
+    if (backendSteps) {
+        PlaceObjects();  // Bullet's contact work reads the objects' transforms
+        dynamics_.stepSimulation(seconds, 0);
+    }
     WriteBack(seconds);
     FindTriggerPairs();
     if (bulletBodies_ > 0) FindContacts();

@@ -536,6 +536,7 @@ void BulletWorld::BuildCollider(ColliderProxy& p) {
         p.object->setUserIndex(0);
     }
     btCollisionObject& o = *p.object;
+    ForgetUnplaced(p);
     o.setCollisionShape(p.shape.get());
     o.setWorldTransform(ToBt(p.world.center, p.pose.rotation));
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -555,14 +556,35 @@ void BulletWorld::PlaceCollider(ColliderProxy& p) {
         return;
     }
     p.world = ComputeWorld(p.params, p.pose);
-    p.object->setWorldTransform(ToBt(p.world.center, p.pose.rotation));
+    if (p.unplacedSlot == ColliderProxy::NOT_LISTED) {
+        p.unplacedSlot = unplaced_.size();
+        unplaced_.push_back(&p);
+    }
     Vector3 min;
     Vector3 max;
     p.world.Bounds(min, max);
     broadphase_.setAabb(p.object->getBroadphaseHandle(), ToBt(min), ToBt(max), &dispatcher_);
 }
 
+void BulletWorld::PlaceObjects() {
+    for (ColliderProxy* p : unplaced_) {
+        p->unplacedSlot = ColliderProxy::NOT_LISTED;
+        if (p->objectInWorld) p->object->setWorldTransform(ToBt(p->world.center, p->pose.rotation));
+    }
+    unplaced_.clear();
+}
+
+void BulletWorld::ForgetUnplaced(ColliderProxy& p) {
+    if (p.unplacedSlot == ColliderProxy::NOT_LISTED) return;
+    ColliderProxy* last = unplaced_.back();
+    unplaced_[p.unplacedSlot] = last;
+    last->unplacedSlot = p.unplacedSlot;
+    unplaced_.pop_back();
+    p.unplacedSlot = ColliderProxy::NOT_LISTED;
+}
+
 void BulletWorld::RemoveObject(ColliderProxy& p) {
+    ForgetUnplaced(p);
     if (p.objectInWorld) dynamics_.removeCollisionObject(p.object.get());
     p.objectInWorld = false;
     if (!p.IsSolid()) p.inPhysics = false;

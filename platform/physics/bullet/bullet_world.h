@@ -76,6 +76,8 @@ struct ColliderProxy : TransformWatch {
     // In BulletWorld::triggers_ while its designer values make it a trigger.
     static constexpr std::size_t NOT_LISTED = ~std::size_t{0};
     std::size_t triggerSlot = NOT_LISTED;
+    // In BulletWorld::unplaced_ while its object's world transform lags its pose.
+    std::size_t unplacedSlot = NOT_LISTED;
 
     ShapeParams params;
     Pose pose;  // of the transform, for colliders with an own object
@@ -162,15 +164,17 @@ struct PairFilter final : btOverlapFilterCallback {
 //
 // Change tracking: every proxy keeps the transform values and designer fields
 // it last handed to Bullet; only what differs is handed over again
-// (Transform::HasChanged is not used: other readers may clear it). Each step
-// begins with a pass over every proxy (so that designer fields assigned
-// directly are seen once a frame). A query brings up to date only the proxies
-// that may have changed since: every proxy watches its transform
-// (TransformWatch), which queues it when the transform, an ancestor or the
-// entity's layer changes; registration and the components' setters queue it
-// too. A query after k such changes costs O(k), not O(proxies), and the queued
-// proxies are synchronised in the order of a full pass (colliders, then
-// bodies, each in registration order), so that results and logs are the same.
+// (Transform::HasChanged is not used: other readers may clear it). Every proxy
+// watches its transform (TransformWatch), which queues it when the transform,
+// an ancestor or the entity's layer changes; registration and the components'
+// setters queue it too. A query brings up to date only the queued proxies, so
+// a query after k such changes costs O(k), not O(proxies). The step brings up
+// to date the queued ones and compares the designer fields of the others
+// (they may be assigned directly) from one array of settings, reading no
+// transform. Either way the proxies are visited in the order of a full pass
+// (colliders, then bodies, each by index), so that results and logs are the
+// same; the queue is put in that order as plain indexes, not by a sort that
+// compares through the proxies.
 //
 // Broadphase: one dynamic-tree broadphase with deferred pair search (a move
 // only updates the tree; pairs are searched by Bullet's step, tree against
@@ -230,8 +234,12 @@ class BulletWorld {
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
 
-    // For benchmarks that set bare Bullet beside our calls on the same world.
-    btDiscreteDynamicsWorld& Backend() { return dynamics_; }
+    // For benchmarks that set bare Bullet beside our calls on the same world
+    // (every object placed where its collider is).
+    btDiscreteDynamicsWorld& Backend() {
+        PlaceObjects();
+        return dynamics_;
+    }
     btDbvtBroadphase& Broadphase() { return broadphase_; }
     // The tuning applied to our broadphase, for a bare one to match.
     static void Tune(btDbvtBroadphase& broadphase);
@@ -268,6 +276,8 @@ class BulletWorld {
     void SyncBody(BodyProxy& body);
     void BuildCollider(ColliderProxy& proxy);
     void PlaceCollider(ColliderProxy& proxy);
+    void PlaceObjects();
+    void ForgetUnplaced(ColliderProxy& proxy);
     void RemoveObject(ColliderProxy& proxy);
     void BuildBody(BodyProxy& body);
     void RemoveBody(BodyProxy& body);
@@ -344,6 +354,14 @@ class BulletWorld {
     // particular order (the step sorts the pairs it finds); the step skips
     // those out of physics.
     std::vector<ColliderProxy*> triggers_;
+    // Colliders whose Bullet object still has an older world transform. Only
+    // Bullet's own contact work (a step with bodies) and the bare calls of the
+    // benchmarks read it; the queries and triggers use the proxies' world
+    // shapes and the broadphase bounds, which are always current. So a move
+    // writes the bounds at once and the object's transform only before Bullet
+    // next needs it: a collider that moves often, far from any body, never
+    // touches its object (376 bytes) again.
+    std::vector<ColliderProxy*> unplaced_;
     NoticeQueue<NoticeTraits, ContactData> notices_;
 };
 

@@ -685,8 +685,8 @@ bool EncodePixels(const std::vector<std::uint32_t>& argb, int width, int height,
         error = "Encoding pixels as PNG needs width x height of them.";
         return false;
     }
-    return EncodePng(reinterpret_cast<const std::uint8_t*>(argb.data()), width, height,
-                     width * 4, png, error);
+    return EncodePng(reinterpret_cast<const std::uint8_t*>(argb.data()), width, height, width * 4,
+                     png, error);
 }
 
 }  // namespace platform::detail
