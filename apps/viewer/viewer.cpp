@@ -179,18 +179,20 @@ void Session::Draw(platform::World& world, std::int64_t) {
     picture.height = window_.Height();
     picture.plane = platform::ChoosePicturePlane(world);
     picture.drawLegend = legend_;
+    const bool ui = platform::HasUiScreen(world);
+    picture.drawUiEntities = !ui;
     if (!platform::RenderPicturePixels(world, picture, pixels_)) return;
     // The scene's canvases, as the screen shows them, over the world.
-    if (platform::HasUiScreen(world)) {
-        platform::UiScreenOptions ui;
-        ui.width = picture.width;
-        ui.height = picture.height;
-        ui.transparent = true;
-        ui.drawCaption = false;
-        ui.drawRectangles = legend_;
+    if (ui) {
+        platform::UiScreenOptions overlay;
+        overlay.width = picture.width;
+        overlay.height = picture.height;
+        overlay.transparent = true;
+        overlay.drawCaption = false;
+        overlay.drawRectangles = legend_;
         int width = 0;
         int height = 0;
-        if (platform::RenderUiScreenPixels(world, ui, uiPixels_, width, height) &&
+        if (platform::RenderUiScreenPixels(world, overlay, uiPixels_, width, height) &&
             width == picture.width && height == picture.height)
             Composite(uiPixels_, pixels_);
     }
