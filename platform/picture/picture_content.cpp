@@ -97,9 +97,9 @@ EntityCounts AddEntities(PictureCanvas& canvas, World& world, const PictureTrail
     // Names after every dot; roots first, so that parts get what room is left.
     if (names) {
         for (const Entity* e : roots)
-            canvas.Label(e->GetTransform().Position(), e->Name(), style::NAME);
+            canvas.Label(e->GetTransform().Position(), e->DisplayName(), style::NAME);
         for (const Entity* e : parts)
-            canvas.Label(e->GetTransform().Position(), e->Name(), style::NAME);
+            canvas.Label(e->GetTransform().Position(), e->DisplayName(), style::NAME);
     }
     return counts;
 }
