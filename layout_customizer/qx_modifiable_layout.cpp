@@ -76,6 +76,7 @@ void qx_ModifiableLayout::PositioneMark() {
 }
 
 void qx_ModifiableLayout::ResetToOriginal() {
+    if (originalRectData == nullptr) return;  // not created yet: no design placement taken
     originalRectData->Apply(ThisRectTransform());
     if (qx_LayoutMark* made = mark.TryGet()) made->CalculateLayoutMark();
     if (allowModifyOpacity) {
@@ -85,7 +86,7 @@ void qx_ModifiableLayout::ResetToOriginal() {
 
 void qx_ModifiableLayout::ModifySizeByFactor(float factor) {
     platform::UiRect* rect = ThisRectTransform();
-    if (rect == nullptr) return;
+    if (rect == nullptr || originalRectData == nullptr) return;
     if (!std::isfinite(factor)) {
         platform::Log::Error(BAD_FACTOR, this);
         return;

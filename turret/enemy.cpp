@@ -47,10 +47,12 @@ void Enemy::OnUpdate() {
 
 void Enemy::Damage(float damageQuantity) {
     life -= damageQuantity;
+    if (platform::Counters::Listening())
+        platform::Counters::Note("hit", this, platform::math::FloatToText(damageQuantity));
     // "At most the damage", not "at most 0": the blow that leaves no more life
     // than it took is the killing one.
     if (life <= damageQuantity) {
-        if (!isDead) platform::Counters::Add("enemies killed");
+        if (!isDead) platform::Counters::AddFor("enemies killed", this);
         isDead = true;
         Explode();
     }

@@ -12,8 +12,9 @@ void EnemySpawner::OnUpdate() {
     if (!platform::Input::GetKeyDown(keyToSpawnEnemy) || actualTime_ < coolDown) return;
     actualTime_ = 0.0f;
     if (const platform::Entity* original = enemyToSpawn.TryGet()) {
-        GetWorld().Copy(*original, GetTransform().Position(), platform::Quaternion::Identity());
-        platform::Counters::Add("enemies spawned");
+        const platform::Entity& copy =
+            GetWorld().Copy(*original, GetTransform().Position(), platform::Quaternion::Identity());
+        platform::Counters::AddFor("enemies spawned", &copy);
     }
 }
 

@@ -71,7 +71,7 @@ void ExampleWeapon::OnUpdate() {
 void ExampleWeapon::Shoot(const platform::Ref<platform::Entity>& target, const Vector3& _direction,
                           const Vector3& _localOffset) {
     SetWeaponReady(false);
-    platform::Counters::Add("shots fired");
+    platform::Counters::AddFor("shots fired", this);
     platform::Ref<platform::Transform> aim;
     if (platform::Entity* e = target.TryGet()) aim = e->GetTransform();
     if (const AbstractExampleBullet* prefab = bullet.TryGet()) {

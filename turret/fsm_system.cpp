@@ -15,7 +15,7 @@ constexpr std::string_view NULL_TRANSITION =
     "FSM ERROR: NullTransition is not allowed for a real transition";
 }  // namespace
 
-FSMSystem::FSMSystem(platform::Entity& /*npc*/) {}
+FSMSystem::FSMSystem(platform::Entity& npc) : npc_(npc) {}
 
 void FSMSystem::AddState(std::unique_ptr<FSMState> s) {
     if (s == nullptr) {
@@ -72,8 +72,14 @@ void FSMSystem::PerformTransition(Transition trans) {
                              std::string(ToName(trans)));
         return;
     }
+    const StateID from = currentStateID;
     currentStateID = id;
-    platform::Counters::Add("turret state changes");
+    if (platform::Counters::Listening()) {
+        platform::Counters::AddFor("turret state changes", npc_.TryGet(),
+                                   std::string(ToName(from)) + " -> " + std::string(ToName(id)));
+    } else {
+        platform::Counters::Add("turret state changes");
+    }
     for (const auto& state : states) {
         if (state->ID() != id) continue;
         currentState->DoBeforeLeaving();

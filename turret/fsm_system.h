@@ -29,6 +29,7 @@ class FSMSystem {
     void PerformTransition(Transition trans);
 
   private:
+    platform::Ref<platform::Entity> npc_;  // the turret's, for the event lines of a trace
     std::vector<std::unique_ptr<FSMState>> states;
     StateID currentStateID = StateID::NullStateID;
     FSMState* currentState = nullptr;

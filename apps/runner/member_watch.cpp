@@ -32,7 +32,9 @@ Component* MemberWatch::Resolve(World& world, std::string& why) {
     Entity* entity = nullptr;
     // Inactive entities are watched too; templates are not part of the run.
     for (Entity* e : world.AllEntities()) {
-        if (world.IsTemplate(*e) || e->GetTransform().Parent() != nullptr || e->Name() != rootName)
+        // A copy answers to its display name too ("Enemy#3", as the trace names it).
+        if (world.IsTemplate(*e) || e->GetTransform().Parent() != nullptr ||
+            (e->Name() != rootName && e->DisplayName() != rootName))
             continue;
         if (slash == std::string::npos) {
             entity = e;

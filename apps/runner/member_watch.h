@@ -14,7 +14,9 @@ struct FieldInfo;
 namespace runner {
 
 // One "--watch entity-path:Component.member": the member of the first
-// component of that class on the entity at that path ("Base/Turret"), read
+// component of that class on the entity at that path ("Base/Turret"; a copy
+// by its name, the first one that still exists, or by its display name,
+// "Enemy#3", that one only), read
 // through reflection. The entity is looked up again whenever the one found
 // before is gone, so a watch follows scene loads.
 class MemberWatch {

@@ -98,6 +98,7 @@ class RunLog final : public LogSink {
 struct RunScope {
     bool consoleMuted = Log::ConsoleMuted();
     ~RunScope() {
+        Counters::SetListener(nullptr);
         Log::SetConsoleMuted(consoleMuted);
         PreferenceStore::SetCurrent(nullptr);
     }
@@ -222,6 +223,11 @@ int Run(const RunnerOptions& options, RunnerIo& io, const RunHooks& hooks) {
     auto world = std::make_unique<World>();
     TraceRecorder trace(*world, options.trace ? &traceFile : nullptr);
     RunLog log(trace, io, options.log, !options.quiet);
+    if (options.events && options.trace)
+        Counters::SetListener(
+            [&trace](std::string_view name, const Object* subject, std::string_view detail) {
+                trace.GameEvent(name, subject, detail);
+            });
     const SinkInstalled installed(log);
 
     ContentReport projectReport;

@@ -79,6 +79,9 @@ void Describe(CLI::App& app, RunnerOptions& o, NumberTexts& n) {
     run->add_option("--picture-every", n.pictureEvery,
                     "Also write FILE-<frame>.png every N frames (default: only the last)")
         ->type_name("N");
+    run->add_flag("--events", o.events,
+                  "Also write gameplay events to the trace: shots, hits, kills, spawns and state "
+                  "changes, each with its entity");
     run->add_flag("--log", o.log, "Echo every log line to standard error");
     run->add_flag("--quiet", o.quiet, "No summary and no progress bar; only problems");
     run->add_flag("--strict", o.strict, "Exit 1 when an error-level line was logged");

@@ -38,6 +38,8 @@ struct RunnerOptions {
     std::int64_t pictureEvery = 0;
     // Echo every log line to the error stream (the trace has them anyway).
     bool log = false;
+    // Gameplay event lines in the trace (shots, hits, kills, spawns, state changes).
+    bool events = false;
     // No summary and no progress bar: only problems are written.
     bool quiet = false;
     // A run that logged an error-level line exits with EXIT_CONTENT_ERRORS.

@@ -1,5 +1,6 @@
 #include "apps/runner/trace_recorder.h"
 
+#include "apps/runner/trace_values.h"
 #include "platform/core/world.h"
 #include "platform/json/json_writer.h"
 #include "platform/kits/advert_service.h"
@@ -59,6 +60,24 @@ void TraceRecorder::Advert(const AdvertCall& call) {
     if (!call.detail.empty()) {
         line_ += ",\"detail\":";
         JsonWriter::AppendQuoted(line_, call.detail);
+    }
+    End();
+}
+
+void TraceRecorder::GameEvent(std::string_view name, const Object* subject,
+                              std::string_view detail) {
+    if (out_ == nullptr) return;
+    Begin(name);
+    const auto* component = dynamic_cast<const Component*>(subject);
+    const auto* entity =
+        component != nullptr ? &component->GetEntity() : dynamic_cast<const Entity*>(subject);
+    if (entity != nullptr) {
+        line_ += ",\"entity\":";
+        JsonWriter::AppendQuoted(line_, EntityPath(*entity));
+    }
+    if (!detail.empty()) {
+        line_ += ",\"detail\":";
+        JsonWriter::AppendQuoted(line_, detail);
     }
     End();
 }

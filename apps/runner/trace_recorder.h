@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 
 namespace platform {
+class Object;
 class World;
 struct AdvertCall;
 struct Scene;
@@ -36,6 +37,11 @@ class TraceRecorder {
     void Advert(const platform::AdvertCall& call);
     // `value` is compact JSON; empty when the member can't be read (`why`).
     void Watch(std::string_view watch, std::string_view value, std::string_view why);
+    // A gameplay event (platform::Counters::AddFor and Note), with the path of
+    // the entity it happened to (a copy by its display name, "Enemy#3"):
+    //   {"frame":40,"time":0.65,"event":"shots fired","entity":"Turret West/Base/Gun L"}
+    //   {"frame":52,"time":0.85,"event":"hit","entity":"Enemy#2","detail":"10"}
+    void GameEvent(std::string_view name, const platform::Object* subject, std::string_view detail);
 
   private:
     void Begin(std::string_view event);

@@ -17,7 +17,7 @@ std::string EntityPath(const Entity& entity) {
     std::string path;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!path.empty()) path += '/';
-        path += (*it)->Name();
+        path += (*it)->DisplayName();
     }
     return path;
 }

@@ -1,5 +1,7 @@
 #include "platform/core/counters.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -10,7 +12,29 @@ std::vector<std::pair<std::string, std::int64_t>>& Table() {
     return table;
 }
 
+Counters::Listener& CurrentListener() {
+    static Counters::Listener listener;
+    return listener;
+}
+
 }  // namespace
+
+void Counters::AddFor(std::string_view name, const Object* subject, std::string_view detail) {
+    Add(name);
+    Note(name, subject, detail);
+}
+
+void Counters::Note(std::string_view name, const Object* subject, std::string_view detail) {
+    if (const Listener& listener = CurrentListener()) listener(name, subject, detail);
+}
+
+bool Counters::Listening() {
+    return static_cast<bool>(CurrentListener());
+}
+
+void Counters::SetListener(Listener listener) {
+    CurrentListener() = std::move(listener);
+}
 
 void Counters::Add(std::string_view name, std::int64_t amount) {
     auto& table = Table();

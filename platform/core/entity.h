@@ -66,6 +66,19 @@ class Entity final : public Object {
     std::string_view TypeName() const override { return "Entity"; }
 
     World& GetWorld() const { return *world_; }
+
+    // The name that tools show (traces, pictures): the name, and for a copy
+    // (World::Copy) that still bears the name it was made with, "#n" after it,
+    // n counting the copies of that name made in this world (the third enemy
+    // spawned from "Enemy" is "Enemy#3"). The object's own name is untouched.
+    std::string DisplayName() const {
+        return copySerial_ == 0 ? Name() : Name() + "#" + std::to_string(copySerial_);
+    }
+    // A new name ends the copy's numbering.
+    void SetName(std::string name) override {
+        copySerial_ = 0;
+        Object::SetName(std::move(name));
+    }
     Transform& GetTransform() const { return *transform_; }
     SceneId Scene() const { return scene_; }
 
@@ -161,7 +174,8 @@ class Entity final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
-    std::uint32_t worldSlot_ = 0;  // in the world's entity list
+    std::uint32_t worldSlot_ = 0;   // in the world's entity list
+    std::uint32_t copySerial_ = 0;  // see DisplayName
     inline static std::uint64_t layerChangeCount_ = 0;
 };
 

@@ -409,6 +409,7 @@ Entity& World::InstantiateImpl(const Entity& original, const Vector3* position,
     if (position != nullptr) t.SetPosition(*position);
     if (rotation != nullptr) t.SetRotation(*rotation);
     t.MarkChanged();
+    root.copySerial_ = ++copySerials_[root.Name()];
     EndDeferHooks();
     return root;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/entity.h"
@@ -232,6 +233,8 @@ class World {
     // the world, and every list keeps its order (entities in creation order,
     // each pass in the order its components started).
     std::vector<std::unique_ptr<Entity>> entities_;
+    // The copies made of each name so far (Entity::DisplayName).
+    std::unordered_map<std::string, std::uint32_t> copySerials_;
     std::size_t entityHoles_ = 0;
     std::vector<Entity*> dyingEntities_;       // destroyed, freed at the next sweep
     std::vector<Component*> dyingComponents_;  // destroyed (alone or with their entity)

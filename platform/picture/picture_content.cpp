@@ -13,6 +13,8 @@
 #include "platform/render/display.h"
 #include "platform/render/effects_recorder.h"
 #include "platform/render/gizmo_recorder.h"
+#include "platform/ui/distance_field_text.h"
+#include "platform/ui/text.h"
 
 namespace platform {
 namespace style = detail::picture_style;
@@ -94,12 +96,24 @@ EntityCounts AddEntities(PictureCanvas& canvas, World& world, const PictureTrail
         draw(*e, true);
     for (const Entity* e : roots)
         draw(*e, false);
+    // What the scene's texts say (UI texts and distance-field labels), before
+    // the names, so that they have the first choice of room.
+    for (const Entity* e : world.AllEntities()) {
+        if (e->Destroying() || !e->ActiveInHierarchy()) continue;
+        std::string_view words;
+        if (const Text* text = e->GetComponent<Text>(); text != nullptr && text->Enabled())
+            words = text->text;
+        else if (const auto* label = e->GetComponent<DistanceFieldText>();
+                 label != nullptr && label->Enabled())
+            words = label->text;
+        if (!words.empty()) canvas.Label(e->GetTransform().Position(), words, style::WORLD_TEXT);
+    }
     // Names after every dot; roots first, so that parts get what room is left.
     if (names) {
         for (const Entity* e : roots)
-            canvas.Label(e->GetTransform().Position(), e->Name(), style::NAME);
+            canvas.Label(e->GetTransform().Position(), e->DisplayName(), style::NAME);
         for (const Entity* e : parts)
-            canvas.Label(e->GetTransform().Position(), e->Name(), style::NAME);
+            canvas.Label(e->GetTransform().Position(), e->DisplayName(), style::NAME);
     }
     return counts;
 }

@@ -1,12 +1,15 @@
 #include "platform/picture/run_pictures.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/picture/picture.h"
+#include "platform/picture/picture_content.h"
 #include "platform/picture/picture_trails.h"
+#include "platform/picture/picture_view.h"
 #include "platform/render/camera.h"
 
 namespace platform {
@@ -18,6 +21,13 @@ bool AnyEnabled(const World& world) {
         if (c->IsActiveAndEnabled()) return true;
     return false;
 }
+
+// The run's framing, fitted once.
+class RunPictureFraming final : public WorldSystem {
+  public:
+    explicit RunPictureFraming(World& /*world*/) {}
+    std::optional<Rect> rect;
+};
 
 }  // namespace
 
@@ -38,10 +48,18 @@ bool TakeRunPicture(World& world, const std::string& path, std::int64_t every, s
         for (const std::string& prefix : settings.trailPrefixes)
             trails.FollowNamePrefix(prefix);
     }
-    const bool due = every > 0 && frame > 0 && frame % every == 0;
-    if (!due && !last) return true;
     PictureOptions options = settings.options;
     if (settings.choosePlane) options.plane = ChoosePicturePlane(world);
+    if (settings.fixedFraming && !options.worldRect) {
+        RunPictureFraming& framing = world.GetService<RunPictureFraming>();
+        if (!framing.rect && CheckPictureOptions(options).empty()) {
+            const PictureContent content = CollectPictureContent(world, options);
+            framing.rect = FitPictureView(content.world, options).Visible();
+        }
+        options.worldRect = framing.rect;
+    }
+    const bool due = every > 0 && frame > 0 && frame % every == 0;
+    if (!due && !last) return true;
     const bool ui = settings.uiScreen && HasUiScreen(world);
     auto take = [&](const std::string& file) {
         PictureResult result = RenderPicture(world, options, file);

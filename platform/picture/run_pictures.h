@@ -23,6 +23,10 @@ struct RunPictureSettings {
     // with the UI screen view (UiScreenPath: "out.png" gives "out-ui.png").
     bool uiScreen = true;
     UiScreenOptions uiOptions;
+    // One framing for the whole run, fitted to the scene as it starts (frame
+    // 0), so that pictures of a run can be laid side by side; false fits each
+    // picture to what it shows. An explicit options.worldRect always holds.
+    bool fixedFraming = true;
 };
 
 // Called after the start scene is loaded (frame 0) and after every frame.

@@ -242,3 +242,36 @@ TEST_F(ModifiableLayoutTest, ARegisteredKeyTakenAgainIsWarnedAboutNamingBoth) {
 
 }  // namespace
 }  // namespace layout_customizer::testing
+
+namespace layout_customizer::testing {
+namespace {
+
+TEST_F(LayoutFixture, InAWorldCanvasTheMarkStaysBesideItsControlAndMovesUnscaled) {
+    Canvas& world3d = MakeCanvas("Cockpit", 1.0f);
+    world3d.renderMode = platform::CanvasMode::World;
+    Canvas& editor = MakeCanvas("Editor", 2.0f);
+    qx_LayoutCustomizer& customizer = MakeCustomizer(editor, false);
+    qx_ModifiableLayout& control = MakeControl("Lever", world3d, {10, 10}, {40, 20}, "lever");
+    customizer.ActiveCustomizer();
+    UiRect& mark = RectOf(MarkOf(control));
+    EXPECT_TRUE(mark.Parent() == RectOf(control).Parent());
+    EXPECT_EQ(mark.SizeDelta(), Vector2(50, 30));
+    const Vector2 before = mark.AnchoredPosition();
+    MarkOf(control).Move({6, -4});
+    EXPECT_EQ(mark.AnchoredPosition(), before + Vector2(6, -4));
+    EXPECT_EQ(RectOf(control).AnchoredPosition(), Vector2(16, 6));
+}
+
+TEST_F(LayoutFixture, WithTwoCustomizersEveryControlRegistersWithTheFirstFound) {
+    Canvas& canvas = MakeCanvas("Canvas", 1.0f);
+    qx_LayoutCustomizer& first = MakeCustomizer(canvas, false);
+    qx_LayoutCustomizer& second = MakeCustomizer(canvas, false);
+    MakeControl("Fire", canvas, {0, 0}, {100, 100}, "fire");
+    MakeControl("Jump", canvas, {0, 0}, {100, 100}, "jump");
+    EXPECT_EQ(qx_LayoutCustomizer::Instance(), &first);
+    EXPECT_EQ(first.LayoutMarks().size(), 2u);
+    EXPECT_TRUE(second.LayoutMarks().empty());
+}
+
+}  // namespace
+}  // namespace layout_customizer::testing

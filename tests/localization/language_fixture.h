@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "localization/language.h"
@@ -13,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/memory_preference_store.h"
 #include "platform/storage/packaged_files.h"
+#include "tests/common/files.h"
 #include "tests/common/temp_folder.h"
 
 namespace localization {
@@ -39,14 +38,9 @@ class LanguageFixture : public testing::Test {
     }
 
     static void Put(const std::filesystem::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        platform::WriteAll(path, bytes);
     }
-    static std::string Slurp(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Slurp(const std::filesystem::path& path) { return platform::ReadAll(path); }
     void Ship(const std::string& bytes) const { Put(ShippedFile(), bytes); }
     std::filesystem::path ShippedFile() const { return shipped / FILE_NAME; }
     std::filesystem::path CopyFile() const { return writable / FILE_NAME; }

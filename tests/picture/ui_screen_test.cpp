@@ -132,3 +132,57 @@ TEST_F(UiScreenTest, BadOptionsAreRefusedWithAReason) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The picture of one UI text, 160 x 60, the text centred in 20-pixel type.
+std::vector<std::uint32_t> TextPicture(const std::string& words) {
+    World world;
+    Screen::SetSize(160, 60);
+    Canvas& canvas = world.CreateEntity<UiRect>("Canvas").AddComponent<Canvas>();
+    Entity& label = world.CreateEntity<UiRect>("Label");
+    label.GetTransform().SetParent(&canvas.GetTransform(), false);
+    UiRect::Of(label.GetTransform())->SetSizeDelta({150, 40});
+    Text& text = label.AddComponent<Text>();
+    text.text = words;
+    text.fontSize = 20;
+    text.SetColor(Color::White());
+    world.Step(0.02);
+    UiScreenOptions options;
+    options.width = 160;
+    options.height = 60;
+    options.drawRectangles = false;
+    options.drawCaption = false;
+    std::vector<std::uint32_t> argb;
+    int width = 0, height = 0;
+    EXPECT_TRUE(RenderUiScreenPixels(world, options, argb, width, height));
+    return argb;
+}
+
+}  // namespace
+
+// Text in every script the demo ships is shaped and drawn with real glyphs: a
+// missing glyph would be drawn as the same empty box for every letter, so the
+// words must differ, pixel by pixel in the label's region, from as many
+// letters that no font has (private-use code points).
+TEST(UiScreenTextTest, GreekRussianAndJapaneseShowTheirGlyphs) {
+    const std::vector<std::uint32_t> missing = TextPicture("\uE000\uE001\uE002\uE003");
+    for (const char* words :
+         {"\u65E5\u672C\u8A9E", "\u0395\u03BB\u03BB\u03B7\u03BD", "\u0420\u0443\u0441\u0441"}) {
+        SCOPED_TRACE(words);
+        const std::vector<std::uint32_t> drawn = TextPicture(words);
+        int ink = 0, differing = 0;
+        for (int y = 15; y < 45; ++y) {
+            for (int x = 10; x < 150; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * 160 + x);
+                ink += At(drawn, 160, x, y).r > 160 ? 1 : 0;
+                differing += drawn[i] != missing[i] ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 60);
+        EXPECT_GT(differing, 100);
+    }
+}
+
+}  // namespace platform

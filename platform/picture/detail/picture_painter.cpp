@@ -26,6 +26,7 @@
 
 #include "platform/picture/detail/picture_style.h"
 #include "platform/picture/detail/png_encoder.h"
+#include "platform/picture/detail/shaped_text.h"
 #include "platform/picture/picture_content.h"
 #include "platform/picture/picture_options.h"
 #include "platform/picture/picture_view.h"
@@ -69,17 +70,14 @@ struct TextSize {
 };
 
 TextSize Measure(cairo_t* cr, const std::string& text) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    cairo_font_extents_t f;
-    cairo_font_extents(cr, &f);
-    return {e.x_advance, f.ascent, f.descent, e.x_bearing};
+    const ShapedTextSize size = MeasureShapedText(cr, text);
+    return {size.width, size.ascent, size.descent, 0.0};
 }
 
 // Text with a dark rim, legible over any colour.
 void OutlinedText(cairo_t* cr, double x, double y, const std::string& text, const Color& color) {
     cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text.c_str());
+    ShapedTextPath(cr, text);
     SetColor(cr, style::BACKGROUND.WithAlpha(0.85f * std::clamp(color.a, 0.0f, 1.0f)));
     cairo_set_line_width(cr, 3.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -227,7 +225,7 @@ class Painter {
             cairo_stroke(cr_);
             SetColor(cr_, style::GRID_TEXT);
             cairo_move_to(cr_, px + 3.0, style::GRID_FONT + 2.0);
-            cairo_show_text(cr_, FormatNumber(v, step).c_str());
+            ShowShapedText(cr_, FormatNumber(v, step));
         }
         const double firstY = std::ceil(minY / step);
         for (int i = 0; i < MAX_GRID_LINES; ++i) {
@@ -240,7 +238,7 @@ class Painter {
             cairo_stroke(cr_);
             SetColor(cr_, style::GRID_TEXT);
             cairo_move_to(cr_, 3.0, py - 3.0);
-            cairo_show_text(cr_, FormatNumber(v, step).c_str());
+            ShowShapedText(cr_, FormatNumber(v, step));
         }
     }
 
@@ -409,10 +407,12 @@ class Painter {
             case GuiCommandKind::Texture: {
                 cairo_rectangle(cr_, b.x0 + 0.5, b.y0 + 0.5, std::max(w - 1.0, 0.0),
                                 std::max(h - 1.0, 0.0));
-                const float fill = g.kind == GuiCommandKind::Button      ? 0.55f
-                                   : g.kind == GuiCommandKind::TextField ? 0.7f
-                                   : g.kind == GuiCommandKind::Texture   ? 0.25f
-                                                                         : 0.4f;
+                // Faint fills: the overlay shows where a box is without
+                // hiding the entities and labels under it.
+                const float fill = g.kind == GuiCommandKind::Button      ? 0.3f
+                                   : g.kind == GuiCommandKind::TextField ? 0.3f
+                                   : g.kind == GuiCommandKind::Texture   ? 0.1f
+                                                                         : 0.15f;
                 const Color ground = g.kind == GuiCommandKind::Button
                                          ? Color(0.3f, 0.32f, 0.36f, fill * alpha)
                                          : Color(0.0f, 0.0f, 0.0f, fill * alpha);
@@ -451,7 +451,7 @@ class Painter {
             const double x = centred ? b.x0 + (w - size.width) * 0.5 : b.x0 + 3.0;
             SetColor(cr_, tint);
             cairo_move_to(cr_, x, y);
-            cairo_show_text(cr_, line.c_str());
+            ShowShapedText(cr_, line);
             y += lineHeight;
         }
         cairo_restore(cr_);
@@ -485,7 +485,7 @@ class Painter {
             cairo_fill(cr_);
             SetColor(cr_, style::TEXT);
             cairo_move_to(cr_, legend_.x0 + 2.0 * PAD + SWATCH, y + ROW * 0.5 + 4.0);
-            cairo_show_text(cr_, SanitizedText(e.text).c_str());
+            ShowShapedText(cr_, SanitizedText(e.text));
             y += ROW;
         }
     }
@@ -513,7 +513,7 @@ class Painter {
         cairo_font_extents(cr_, &f);
         SetColor(cr_, style::TEXT);
         cairo_move_to(cr_, captionBox_.x0 + PAD, captionBox_.y0 + PAD * 0.5 + f.ascent);
-        cairo_show_text(cr_, caption_.c_str());
+        ShowShapedText(cr_, caption_);
     }
 
     void Panel(const Box& b) {
@@ -552,8 +552,13 @@ struct ContextDeleter {
 void ReleaseFontCachesAtExit() {
     static const bool registered = [] {
         std::atexit([] {
-            cairo_debug_reset_static_data();
-            FcFini();
+            // Pango's fonts keep cairo font faces and fontconfig caches past
+            // any unreference: once it has drawn, those caches stay (they are
+            // reachable, so a leak checker passes them over).
+            if (!ReleaseShapedTextFonts()) {
+                cairo_debug_reset_static_data();
+                FcFini();
+            }
         });
         return true;
     }();
@@ -685,8 +690,8 @@ bool EncodePixels(const std::vector<std::uint32_t>& argb, int width, int height,
         error = "Encoding pixels as PNG needs width x height of them.";
         return false;
     }
-    return EncodePng(reinterpret_cast<const std::uint8_t*>(argb.data()), width, height,
-                     width * 4, png, error);
+    return EncodePng(reinterpret_cast<const std::uint8_t*>(argb.data()), width, height, width * 4,
+                     png, error);
 }
 
 }  // namespace platform::detail

@@ -19,6 +19,8 @@ inline constexpr Color ENTITY{0.38f, 0.72f, 1.0f, 1.0f};
 inline constexpr Color PART{0.62f, 0.66f, 0.72f, 1.0f};
 inline constexpr Color FOLLOWED{1.0f, 0.62f, 0.18f, 1.0f};
 inline constexpr Color NAME{0.82f, 0.86f, 0.92f, 1.0f};
+// What a text of the scene says, set apart from the names.
+inline constexpr Color WORLD_TEXT{1.0f, 0.86f, 0.45f, 1.0f};
 inline constexpr Color GIZMO_LEGEND{0.85f, 0.85f, 0.85f, 1.0f};
 inline constexpr Color DEBUG_LEGEND{0.55f, 0.95f, 0.55f, 1.0f};
 inline constexpr Color GUI_LEGEND{1.0f, 1.0f, 1.0f, 1.0f};

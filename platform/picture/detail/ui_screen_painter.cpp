@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/picture/detail/picture_painter.h"
+#include "platform/picture/detail/shaped_text.h"
 
 namespace platform::detail {
 namespace {
@@ -56,15 +57,12 @@ void DrawText(cairo_t* cr, const UiScreenItem& item) {
     cairo_clip(cr);
     cairo_select_font_face(cr, FONT, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, std::min(item.size, 512.0));
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    cairo_font_extents_t f;
-    cairo_font_extents(cr, &f);
-    const double x = (x0 + x1) / 2.0 - e.x_advance / 2.0;
-    const double y = (y0 + y1) / 2.0 + (f.ascent - f.descent) / 2.0;
+    const ShapedTextSize size = MeasureShapedText(cr, text);
+    const double x = (x0 + x1) / 2.0 - size.width / 2.0;
+    const double y = (y0 + y1) / 2.0 + (size.ascent - size.descent) / 2.0;
     cairo_move_to(cr, x, y);
     SetColor(cr, item.color);
-    cairo_show_text(cr, text.c_str());
+    ShowShapedText(cr, text);
     cairo_restore(cr);
 }
 
@@ -147,7 +145,7 @@ bool PaintUiScreen(const UiScreenScene& scene, std::vector<std::uint32_t>& argb,
             cairo_set_font_size(cr, 12.0);
             cairo_move_to(cr, 6.0, scene.height - 6.0);
             SetColor(cr, CAPTION);
-            cairo_show_text(cr, SanitizedText(scene.caption).c_str());
+            ShowShapedText(cr, SanitizedText(scene.caption));
         }
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
             error = std::string("Drawing the UI picture failed: ") +
