@@ -9,7 +9,8 @@ namespace platform {
 template <class T, class... Args>
 T& Entity::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    static_assert(!std::is_same_v<T, Transform>, "an entity has exactly one Transform");
+    static_assert(!std::is_base_of_v<Transform, T>,
+                  "an entity has exactly one Transform, made with it (CreateEntity<Kind>)");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     AttachComponent(std::move(component), detail::TypeKeyOf<T>(), Component::HooksOf<T>(),

@@ -99,10 +99,19 @@ void Canvas::UpdateLayout() {
     const int width = Screen::Width();
     const int height = Screen::Height();
     Camera* camera = renderMode == CanvasMode::Camera ? worldCamera.TryGet() : nullptr;
-    // An unchanged overlay costs this comparison; a camera canvas follows its camera.
-    if (camera == nullptr && scale == laidOutScale_ && width == laidOutWidth_ &&
-        height == laidOutHeight_)
-        return;
+    // An unchanged layout costs these comparisons; a camera canvas follows its camera.
+    const bool sameScreen =
+        scale == laidOutScale_ && width == laidOutWidth_ && height == laidOutHeight_;
+    if (camera == nullptr) {
+        if (sameScreen && !laidOutForCamera_) return;
+    } else {
+        const Transform& view = camera->GetTransform();
+        const CameraPose pose{view.Position(), view.Rotation(), camera->fieldOfView,
+                              camera->orthographicSize, planeDistance, camera->orthographic};
+        if (sameScreen && laidOutForCamera_ && pose == laidOutPose_) return;
+        laidOutPose_ = pose;
+    }
+    laidOutForCamera_ = camera != nullptr;
     laidOutScale_ = scale;
     laidOutWidth_ = width;
     laidOutHeight_ = height;

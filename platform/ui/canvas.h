@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/rect.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
@@ -112,6 +113,22 @@ class Canvas : public Component {
     float laidOutScale_ = 0.0f;
     int laidOutWidth_ = -1;
     int laidOutHeight_ = -1;
+    struct CameraPose {
+        Vector3 position;
+        Quaternion rotation;
+        float fieldOfView = 0.0f, orthographicSize = 0.0f, distance = 0.0f;
+        bool orthographic = false;
+        bool operator==(const CameraPose& o) const {
+            return position.x == o.position.x && position.y == o.position.y &&
+                   position.z == o.position.z && rotation.x == o.rotation.x &&
+                   rotation.y == o.rotation.y && rotation.z == o.rotation.z &&
+                   rotation.w == o.rotation.w && fieldOfView == o.fieldOfView &&
+                   orthographicSize == o.orthographicSize && distance == o.distance &&
+                   orthographic == o.orthographic;
+        }
+    };
+    CameraPose laidOutPose_;
+    bool laidOutForCamera_ = false;
 };
 
 }  // namespace platform

@@ -95,6 +95,15 @@ void PointerEvents::OnBeginFrame(World& world) {
             Press(touch.fingerId, touch.position);
             continue;
         }
+        if (Find(touch.fingerId) == nullptr) {
+            // A finger this system has not seen begin (it began and ended
+            // within one frame, a tap): pressed where it began.
+            const Vector2 start = touch.position - touch.deltaPosition;
+            PointerState& fresh = StateFor(touch.fingerId);
+            fresh.lastPosition = start;
+            fresh.position = start;
+            Press(touch.fingerId, start);
+        }
         PointerState& p = StateFor(touch.fingerId);
         p.seen = true;
         if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary) {

@@ -137,6 +137,16 @@ TEST_F(PointerTest, AClickIsAPressAndReleaseOverTheSameHandler) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PointerTest, ATapWithinOneFrameClicks) {
+    UiImage& image = MakeImage("Button", RectOf(canvas), {100, 100});
+    image.GetEntity().AddComponent<Recorder>();
+    TouchBegin(0, {400, 300});
+    TouchEnd(0, {400, 300});
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"Button enter", "Button down", "Button up",
+                                             "Button click", "Button exit"}));
+}
+
 TEST_F(PointerTest, EachTouchIsItsOwnPointer) {
     UiImage& left = MakeImage("Left", RectOf(canvas), {100, 100}, {-200, 0});
     UiImage& right = MakeImage("Right", RectOf(canvas), {100, 100}, {200, 0});
