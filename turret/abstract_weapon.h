@@ -16,7 +16,7 @@ class AbstractWeapon : public platform::Component {
     platform::Ref<platform::Transform> shootPoint;
 
     static void Describe(platform::TypeBuilder& t) {
-        t.Field("shootPoint", &AbstractWeapon::shootPoint);
+        t.Field("shootPoint", &AbstractWeapon::shootPoint).Doc("the muzzle, where bullets start");
     }
 
     bool WeaponReady() const { return weaponReady_; }

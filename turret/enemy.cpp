@@ -21,12 +21,17 @@ using platform::Color;
 using platform::Rect;
 
 void Enemy::Describe(platform::TypeBuilder& t) {
-    t.Field("isDead", &Enemy::isDead);
-    t.Field("life", &Enemy::life).Range(-ranges::AMOUNT, ranges::AMOUNT);
-    t.Field("hazard", &Enemy::hazard);
-    t.Field("deadExplosion", &Enemy::deadExplosion);
-    t.Field("showDebugInfo", &Enemy::showDebugInfo);
-    t.Field("baseVelocity", &Enemy::baseVelocity).Range(-ranges::SPEED, ranges::SPEED);
+    t.Field("isDead", &Enemy::isDead).Doc("dead: turrets drop it as a target");
+    t.Field("life", &Enemy::life)
+        .Doc("life left; the blow that leaves no more than it takes kills")
+        .Range(-ranges::AMOUNT, ranges::AMOUNT);
+    t.Field("hazard", &Enemy::hazard).Doc("danger class, for the strongest-first ordering");
+    t.Field("deadExplosion", &Enemy::deadExplosion)
+        .Doc("particles copied where it dies, removed after a few seconds");
+    t.Field("showDebugInfo", &Enemy::showDebugInfo).Doc("its life and hazard over it on screen");
+    t.Field("baseVelocity", &Enemy::baseVelocity)
+        .Doc("units per second along its local right axis (x), turned once more by its rotation")
+        .Range(-ranges::SPEED, ranges::SPEED);
 }
 
 std::string_view Enemy::HazardName(Hazard value) {

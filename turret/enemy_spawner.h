@@ -17,9 +17,12 @@ class EnemySpawner : public platform::Component {
     platform::KeyCode keyToSpawnEnemy = platform::KeyCode::None;
 
     static void Describe(platform::TypeBuilder& t) {
-        t.Field("enemyToSpawn", &EnemySpawner::enemyToSpawn);
-        t.Field("coolDown", &EnemySpawner::coolDown).Range(-ranges::SECONDS, ranges::SECONDS);
-        t.Field("keyToSpawnEnemy", &EnemySpawner::keyToSpawnEnemy);
+        t.Field("enemyToSpawn", &EnemySpawner::enemyToSpawn)
+            .Doc("copied at the spawner's place, turned as the world is");
+        t.Field("coolDown", &EnemySpawner::coolDown)
+            .Doc("seconds at least between two spawns")
+            .Range(-ranges::SECONDS, ranges::SECONDS);
+        t.Field("keyToSpawnEnemy", &EnemySpawner::keyToSpawnEnemy).Doc("spawns when it goes down");
     }
 
     void OnUpdate() override;

@@ -26,13 +26,19 @@ T& CopyOnto(platform::World& world, const T& original, platform::Transform& pare
 
 void ExampleWeapon::Describe(platform::TypeBuilder& t) {
     AbstractWeapon::Describe(t);
-    t.Field("shotSound", &ExampleWeapon::shotSound);
+    t.Field("shotSound", &ExampleWeapon::shotSound).Doc("played at each shot");
     t.Field("shotFrequency", &ExampleWeapon::shotFrequency)
+        .Doc("seconds between shots: ready again once more than this has passed")
         .Range(-ranges::SECONDS, ranges::SECONDS);
-    t.Field("bullet", &ExampleWeapon::bullet);
-    t.Field("shotSpeed", &ExampleWeapon::shotSpeed).Range(-ranges::SPEED, ranges::SPEED);
-    t.Field("shootParticlesPrefab", &ExampleWeapon::shootParticlesPrefab);
-    t.Field("shootLightPrefab", &ExampleWeapon::shootLightPrefab);
+    t.Field("bullet", &ExampleWeapon::bullet)
+        .Doc("copied at the muzzle for each shot; without one a shot launches nothing");
+    t.Field("shotSpeed", &ExampleWeapon::shotSpeed)
+        .Doc("the bullet's speed along the cannon's firing axis")
+        .Range(-ranges::SPEED, ranges::SPEED);
+    t.Field("shootParticlesPrefab", &ExampleWeapon::shootParticlesPrefab)
+        .Doc("muzzle particles, copied onto the muzzle once");
+    t.Field("shootLightPrefab", &ExampleWeapon::shootLightPrefab)
+        .Doc("a light copied onto the muzzle, flashed for 0.1 s at each shot");
 }
 
 platform::Transform& ExampleWeapon::Muzzle() const {

@@ -55,13 +55,17 @@ InputEvent Event(std::int64_t frame, InputEventType type) {
 }  // namespace
 
 Vector2 LiveInput::ToScreen(int x, int y, int windowWidth, int windowHeight) const {
-    const float w = static_cast<float>(std::max(windowWidth, 1));
-    const float h = static_cast<float>(std::max(windowHeight, 1));
-    // Pixel centres, so that the window's corners map inside the screen.
-    const float sx = (static_cast<float>(x) + 0.5f) * static_cast<float>(screenWidth_) / w;
-    const float sy = (h - static_cast<float>(y) - 0.5f) * static_cast<float>(screenHeight_) / h;
-    return {std::clamp(sx, 0.0f, static_cast<float>(screenWidth_)),
-            std::clamp(sy, 0.0f, static_cast<float>(screenHeight_))};
+    // The screen fits the window whole, centred, at one scale, as the UI view
+    // draws it; pixel centres, so that the window's corners map inside it.
+    const double sw = screenWidth_;
+    const double sh = screenHeight_;
+    const double scale = std::min(std::max(windowWidth, 1) / sw, std::max(windowHeight, 1) / sh);
+    const double x0 = (windowWidth - sw * scale) / 2.0;
+    const double y0 = (windowHeight - sh * scale) / 2.0;
+    const double sx = (x + 0.5 - x0) / scale;
+    const double sy = sh - (y + 0.5 - y0) / scale;
+    return {static_cast<float>(std::clamp(sx, 0.0, sw)),
+            static_cast<float>(std::clamp(sy, 0.0, sh))};
 }
 
 void LiveInput::Take(const WindowEvent& event, std::int64_t frame, int windowWidth,

@@ -22,6 +22,7 @@
 #include "platform/picture/picture.h"
 #include "platform/picture/picture_trails.h"
 #include "platform/picture/run_pictures.h"
+#include "platform/picture/ui_screen_picture.h"
 #include "platform/render/display.h"
 #include "platform/storage/file_io.h"
 
@@ -71,6 +72,7 @@ class Session {
     bool failed_ = false;
     Clock::time_point next_ = Clock::now();
     std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> uiPixels_;
 };
 
 void Session::Drain(platform::World& world, std::int64_t frame) {
@@ -150,14 +152,51 @@ void Session::AfterFrame(platform::World& world, std::int64_t frame) {
     if (frame % 30 == 0) Title(world, frame);
 }
 
+// Lays premultiplied ARGB `over` onto `under` (same size).
+void Composite(const std::vector<std::uint32_t>& over, std::vector<std::uint32_t>& under) {
+    for (std::size_t i = 0; i < under.size() && i < over.size(); ++i) {
+        const std::uint32_t s = over[i];
+        const std::uint32_t a = s >> 24;
+        if (a == 0) continue;
+        if (a == 255) {
+            under[i] = s;
+            continue;
+        }
+        const std::uint32_t d = under[i];
+        std::uint32_t out = 0xff000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t sc = (s >> shift) & 0xffu;
+            const std::uint32_t dc = (d >> shift) & 0xffu;
+            out |= std::min<std::uint32_t>(255u, sc + (dc * (255u - a) + 127u) / 255u) << shift;
+        }
+        under[i] = out;
+    }
+}
+
 void Session::Draw(platform::World& world, std::int64_t) {
     platform::PictureOptions picture;
     picture.width = window_.Width();
     picture.height = window_.Height();
     picture.plane = platform::ChoosePicturePlane(world);
     picture.drawLegend = legend_;
-    if (platform::RenderPicturePixels(world, picture, pixels_))
-        window_.Show(pixels_, picture.width, picture.height);
+    const bool ui = platform::HasUiScreen(world);
+    picture.drawUiEntities = !ui;
+    if (!platform::RenderPicturePixels(world, picture, pixels_)) return;
+    // The scene's canvases, as the screen shows them, over the world.
+    if (ui) {
+        platform::UiScreenOptions overlay;
+        overlay.width = picture.width;
+        overlay.height = picture.height;
+        overlay.transparent = true;
+        overlay.drawCaption = false;
+        overlay.drawRectangles = legend_;
+        int width = 0;
+        int height = 0;
+        if (platform::RenderUiScreenPixels(world, overlay, uiPixels_, width, height) &&
+            width == picture.width && height == picture.height)
+            Composite(uiPixels_, pixels_);
+    }
+    window_.Show(pixels_, picture.width, picture.height);
 }
 
 void Session::Title(const platform::World& world, std::int64_t frame) {

@@ -137,6 +137,10 @@ bool& InjectedControl() {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
                                      std::string& error) {
+    // The pictures are drawn in software; the window system's own framebuffer
+    // shows them. A GPU texture in between would add nothing but the loading
+    // of graphics drivers (which never free what they allocate).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("can't start the window system: ") + SDL_GetError();
         return nullptr;

@@ -326,7 +326,23 @@ class SchemaWriter {
         w_.StartObject();
         for (const FieldInfo& f : t.fields) {
             w_.Key(f.name);
-            Value(*f.codec, f.doc);
+            const FieldKind kind = f.codec->Kind();
+            const bool number =
+                kind == FieldKind::Int || kind == FieldKind::Float || kind == FieldKind::Double;
+            if (f.range && number) {
+                // The valid range (TypeBuilder::Field(...).Range): what the
+                // component brings a value outside it back into.
+                w_.StartObject();
+                Type(kind == FieldKind::Int ? "integer" : "number");
+                Description(f.doc);
+                w_.Key("minimum");
+                w_.Double(f.range->min);
+                w_.Key("maximum");
+                w_.Double(f.range->max);
+                w_.EndObject();
+            } else {
+                Value(*f.codec, f.doc);
+            }
         }
         w_.EndObject();
         Closed();

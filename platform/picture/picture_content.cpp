@@ -15,6 +15,7 @@
 #include "platform/render/gizmo_recorder.h"
 #include "platform/ui/distance_field_text.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
 
 namespace platform {
 namespace style = detail::picture_style;
@@ -69,13 +70,20 @@ struct EntityCounts {
     bool followed = false;
 };
 
+// Whether the world view shows the entity: active, not on its way out, and
+// (unless asked) not a UI rectangle, whose place is in screen pixels.
+bool Shown(const Entity& e, bool uiEntities) {
+    if (e.Destroying() || !e.ActiveInHierarchy()) return false;
+    return uiEntities || UiRect::Of(e.GetTransform()) == nullptr;
+}
+
 EntityCounts AddEntities(PictureCanvas& canvas, World& world, const PictureTrails* trails,
-                         bool names) {
+                         bool names, bool uiEntities) {
     EntityCounts counts;
     std::vector<const Entity*> roots;
     std::vector<const Entity*> parts;
     for (const Entity* e : world.AllEntities()) {
-        if (e->Destroying() || !e->ActiveInHierarchy()) continue;
+        if (!Shown(*e, uiEntities)) continue;
         (e->GetTransform().Parent() == nullptr ? roots : parts).push_back(e);
     }
     auto draw = [&](const Entity& e, bool part) {
@@ -99,7 +107,7 @@ EntityCounts AddEntities(PictureCanvas& canvas, World& world, const PictureTrail
     // What the scene's texts say (UI texts and distance-field labels), before
     // the names, so that they have the first choice of room.
     for (const Entity* e : world.AllEntities()) {
-        if (e->Destroying() || !e->ActiveInHierarchy()) continue;
+        if (!Shown(*e, uiEntities)) continue;
         std::string_view words;
         if (const Text* text = e->GetComponent<Text>(); text != nullptr && text->Enabled())
             words = text->text;
@@ -170,7 +178,8 @@ PictureContent CollectPictureContent(World& world, const PictureOptions& options
     const PictureTrails* trails = world.FindService<PictureTrails>();
     if (trails != nullptr) AddTrails(canvas, *trails);
     if (options.drawEntities) {
-        const EntityCounts counts = AddEntities(canvas, world, trails, options.drawNames);
+        const EntityCounts counts =
+            AddEntities(canvas, world, trails, options.drawNames, options.drawUiEntities);
         // Entities lead the legend.
         std::vector<PictureLegendEntry> first;
         if (counts.any) first.push_back({"entity", style::ENTITY});

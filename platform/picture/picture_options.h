@@ -38,6 +38,9 @@ struct PictureOptions {
     bool drawEntities = true;
     // Entity names next to their dots where they do not overlap other labels.
     bool drawNames = true;
+    // Entities that are UI rectangles too (their places are screen pixels);
+    // off where the UI screen view shows them instead.
+    bool drawUiEntities = true;
     bool drawGizmos = true;
     bool drawDebugLines = true;
     bool drawGui = true;

@@ -87,6 +87,7 @@ class Collector {
             if (const PointerEvents* pointers = world_.FindService<PointerEvents>())
                 for (const PointerEvents::PointerState& p : pointers->Pointers())
                     AddPointer(p);
+        scene_.backdrop = !options_.transparent;
         if (options_.drawCaption)
             scene_.caption = "UI  frame " + std::to_string(world_.GetTime().FrameCount()) + "  " +
                              std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +

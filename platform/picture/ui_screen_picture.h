@@ -21,6 +21,9 @@ struct UiScreenOptions {
     bool drawPointers = true;
     // Frame, screen size and canvas count in a corner.
     bool drawCaption = true;
+    // Paints no backdrop: outside the UI's own shapes the pixels stay
+    // transparent, so the view can be laid over a picture of the world.
+    bool transparent = false;
 };
 
 // A picture of the UI as the screen shows it: the canvases in their order

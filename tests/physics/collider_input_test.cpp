@@ -105,7 +105,8 @@ TEST_F(ColliderInputTest, NonFinitePlacesAreLoggedOnceAndZeroScaleIsQuiet) {
 TEST_F(ColliderInputTest, QueuedCollidersAreSyncedInRegistrationOrder) {
     std::vector<SphereCollider*> spheres;
     for (int i = 0; i < 40; ++i)
-        spheres.push_back(&Sphere("s" + std::to_string(i), {2.0f * i, 0, 0}, 0.5f));
+        spheres.push_back(
+            &Sphere("s" + std::to_string(i), {2.0f * static_cast<float>(i), 0, 0}, 0.5f));
     Frames(1);
     const auto loggedOrder = [&] {
         std::vector<std::string> names;

@@ -79,6 +79,9 @@ TEST_F(ContentSchemaTest, BrokenFilesAreRejectedWhereTheyAreBroken) {
          "/entities/0/components/0/type: 'Nope' is not one of"},
         {"scene", R"({"entities": [{"name": "E", "postion": [0, 0, 0]}]})",
          "'postion' was unexpected"},
+        {"scene",
+         R"({"entities": [{"name": "E", "components": [{"type": "Enemy", "fields": {"baseVelocity": 1e6}}]}]})",
+         "/entities/0/components/0/fields/baseVelocity: 1000000.0 is greater than the maximum"},
         {"project", R"({"productName": "x", "colour": 1})", "'colour' was unexpected"},
         {"input", R"({"events": [{"frame": 0, "key": "Space", "down": true}]})", "/events/0"},
     };

@@ -16,6 +16,7 @@
 #include "apps/viewer/window.h"
 #include "platform/input/input_event.h"
 #include "tests/common/temp_folder.h"
+#include "tests/picture/png_decode.h"
 
 namespace viewer {
 namespace {
@@ -77,6 +78,24 @@ TEST(LiveInput, TheLeftButtonIsTouchZeroAndTheMouseInScreenPixels) {
                               "frame 7: touch 0 ended at (99.75, 50.25)",
                           }));
     EXPECT_FALSE(controls.Any());
+}
+
+// A window of another shape shows the screen centred at one scale; a press
+// beside it lands on the screen's nearest edge.
+TEST(LiveInput, AWindowOfAnotherShapeFitsTheScreenCentred) {
+    const LiveInput input(200, 100);
+    struct Case {
+        int x, y, w, h;
+        Vector2 screen;
+    };
+    const Case cases[] = {
+        {199, 99, 200, 200, {199.5f, 50.5f}},  // 200 x 200: the screen fills rows 50 to 149
+        {0, 10, 200, 200, {0.5f, 100.0f}},     // above the screen: its top edge
+        {0, 0, 800, 100, {0.0f, 99.5f}},       // 800 x 100: columns 300 to 499
+        {399, 49, 800, 100, {99.5f, 50.5f}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(input.ToScreen(c.x, c.y, c.w, c.h), c.screen) << c.x << "," << c.y;
 }
 
 TEST(LiveInput, AControlPressAddsASecondTouchMirroredAboutTheCentre) {
@@ -221,13 +240,13 @@ TEST_F(ViewerSessionTest, ARecordedSessionReplaysToTheSameTrace) {
 // The window shows what the runner's picture of the same frame shows, byte
 // for byte once encoded; a smaller window shows the same frame smaller.
 TEST_F(ViewerSessionTest, TheScreenshotIsTheRunnersPictureOfThatFrame) {
-    ViewerOptions o = Options("battle_3d", 12);
-    o.screenshotFrame = 10;
+    ViewerOptions o = Options("battle_3d", 4);
+    o.screenshotFrame = 3;
     o.screenshotFile = (folder / "window.png").string();
     ASSERT_EQ(View(o), runner::EXIT_OK) << err.str();
 
     runner::RunnerIo io{out, err, false};
-    ASSERT_EQ(runner::Main({"run", DEMO, "--scene", "battle_3d", "--fresh", "--frames", "10",
+    ASSERT_EQ(runner::Main({"run", DEMO, "--scene", "battle_3d", "--fresh", "--frames", "3",
                             "--picture", (folder / "runner.png").string()},
                            io),
               runner::EXIT_OK)
@@ -253,6 +272,41 @@ TEST_F(ViewerSessionTest, TheScreenshotIsTheRunnersPictureOfThatFrame) {
     };
     EXPECT_EQ(be32(16), 320u);
     EXPECT_EQ(be32(20), 180u);
+}
+
+// A scene with a canvas: the window shows its UI over the world view, where
+// the screen lies in the window, and a click on an image reaches the game at
+// the image's screen position.
+TEST_F(ViewerSessionTest, TheUiIsShownOverTheWorldWhereTheScreenLies) {
+    std::ofstream(folder / "project.json") << R"({"scenes": ["ui.json"], "screen": [200, 100]})";
+    std::ofstream(folder / "ui.json") << R"({"entities": [
+      {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Red", "rect": {"sizeDelta": [40, 20]},
+         "components": [{"type": "UiImage", "fields": {"color": [1, 0, 0, 1]}}]}]}]})";
+    std::string help, error;
+    ViewerOptions o;
+    ASSERT_TRUE(ParseViewerArguments(
+        {(folder / "project.json").string(), "--fresh", "--frames", "2", "--size", "400x400",
+         "--as-fast-as-possible", "--screenshot", "1", (folder / "shot.png").string()},
+        o, help, error))
+        << error;
+    ASSERT_EQ(View(o), runner::EXIT_OK) << err.str();
+    const std::string text = ReadAll(folder / "shot.png");
+    const platform::test::DecodedPng shot =
+        platform::test::DecodePng(std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_TRUE(shot.ok) << shot.error;
+    ASSERT_EQ(shot.width, 400);
+    // The 200 x 100 screen fills the window's width at scale 2, rows 100 to
+    // 299; the 40 x 20 image at its centre covers window pixels 160..239 x
+    // 180..219.
+    EXPECT_EQ(shot.Pixel(200, 200), 0xff0000ffu);
+    EXPECT_EQ(shot.Pixel(161, 181), 0xff0000ffu);
+    EXPECT_NE(shot.Pixel(150, 200), 0xff0000ffu);
+    EXPECT_NE(shot.Pixel(200, 230), 0xff0000ffu);
+    // Clicks land where the window shows the screen.
+    const LiveInput input(200, 100);
+    EXPECT_EQ(input.ToScreen(199, 199, 400, 400), (Vector2{99.75f, 50.25f}));
+    EXPECT_EQ(input.ToScreen(0, 100, 400, 400), (Vector2{0.25f, 99.75f}));
 }
 
 TEST_F(ViewerSessionTest, BadCommandLinesAreRefused) {

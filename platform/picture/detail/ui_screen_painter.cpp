@@ -96,13 +96,15 @@ bool PaintUiScreen(const UiScreenScene& scene, std::vector<std::uint32_t>& argb,
         cairo_set_font_options(cr, fonts);
         cairo_font_options_destroy(fonts);
 
-        SetColor(cr, OUTSIDE);
-        cairo_paint(cr);
-        SetColor(cr, SCREEN);
-        cairo_rectangle(cr, scene.screenMin.x, scene.screenMin.y,
-                        scene.screenMax.x - scene.screenMin.x,
-                        scene.screenMax.y - scene.screenMin.y);
-        cairo_fill(cr);
+        if (scene.backdrop) {
+            SetColor(cr, OUTSIDE);
+            cairo_paint(cr);
+            SetColor(cr, SCREEN);
+            cairo_rectangle(cr, scene.screenMin.x, scene.screenMin.y,
+                            scene.screenMax.x - scene.screenMin.x,
+                            scene.screenMax.y - scene.screenMin.y);
+            cairo_fill(cr);
+        }
 
         for (const UiScreenItem& item : scene.items) {
             if (!Finite(item.points)) continue;

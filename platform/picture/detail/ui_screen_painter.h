@@ -32,6 +32,7 @@ struct UiScreenScene {
     UiPoint screenMin, screenMax;  // where the screen lies in the picture
     std::vector<UiScreenItem> items;
     std::string caption;
+    bool backdrop = true;  // false: transparent outside the UI's shapes
 };
 
 // 0xAARRGGBB pixels, rows from the top; false with `error` when drawing fails.
