@@ -73,7 +73,8 @@ void BM_PointerHitTest(benchmark::State& state) {
         hits += pointer.Raycast(scene.points[i++ & 1023]) != nullptr ? 1 : 0;
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit share"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PointerHitTest);
 
@@ -106,7 +107,8 @@ void BM_BareScreenRectLoop(benchmark::State& state) {
         hits += found >= 0 ? 1 : 0;
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit share"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BareScreenRectLoop);
 
@@ -148,9 +150,9 @@ void BM_ParentResize1000Rects(benchmark::State& state) {
         width = width == 600.0f ? 601.0f : 600.0f;
         scene.panel->SetSizeDelta({width, 400.0f});
     }
-    state.counters["per rect"] = benchmark::Counter(
-        1000.0 * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per rect"] =
+        benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ParentResize1000Rects);
 
@@ -163,9 +165,9 @@ void BM_ParentResize1000ImagesAndRebuild(benchmark::State& state) {
         scene.panel->SetSizeDelta({width, 400.0f});
         ui.RebuildNow();
     }
-    state.counters["per rect"] = benchmark::Counter(
-        1000.0 * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per rect"] =
+        benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ParentResize1000ImagesAndRebuild);
 
@@ -178,11 +180,10 @@ struct Frame final : UiGraphic {
         const ColorBytes c(GetColor());
         const float t = 3.0f;
         const float xL = r.XMin(), xR = r.XMax(), yB = r.YMin(), yT = r.YMax();
-        const float bands[4][4][2] = {
-            {{xL, yB}, {xR, yB}, {xR - t, yB + t}, {xL + t, yB + t}},
-            {{xL, yT}, {xR, yT}, {xR - t, yT - t}, {xL + t, yT - t}},
-            {{xL, yB}, {xL, yT}, {xL + t, yT - t}, {xL + t, yB + t}},
-            {{xR - t, yB + t}, {xR - t, yT - t}, {xR, yT}, {xR, yB}}};
+        const float bands[4][4][2] = {{{xL, yB}, {xR, yB}, {xR - t, yB + t}, {xL + t, yB + t}},
+                                      {{xL, yT}, {xR, yT}, {xR - t, yT - t}, {xL + t, yT - t}},
+                                      {{xL, yB}, {xL, yT}, {xL + t, yT - t}, {xL + t, yB + t}},
+                                      {{xR - t, yB + t}, {xR - t, yT - t}, {xR, yT}, {xR, yB}}};
         for (int b = 0; b < 4; ++b) {
             const int first = mesh.VertexCount();
             for (int v = 0; v < 4; ++v)

@@ -106,8 +106,8 @@ void Canvas::UpdateLayout() {
         if (sameScreen && !laidOutForCamera_) return;
     } else {
         const Transform& view = camera->GetTransform();
-        const CameraPose pose{view.Position(), view.Rotation(), camera->fieldOfView,
-                              camera->orthographicSize, planeDistance, camera->orthographic};
+        const CameraPose pose{view.Position(),          view.Rotation(), camera->fieldOfView,
+                              camera->orthographicSize, planeDistance,   camera->orthographic};
         if (sameScreen && laidOutForCamera_ && pose == laidOutPose_) return;
         laidOutPose_ = pose;
     }

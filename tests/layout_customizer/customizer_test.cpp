@@ -141,6 +141,20 @@ TEST_F(CustomizerTest, ApplySavesTheControlsOfThisSceneOnly) {
     EXPECT_EQ(customizer.LayoutData()->GetDataFor("fire"), fire->ThisRectData());
 }
 
+TEST_F(CustomizerTest, ApplyKeepsTheFirstOfTwoControlsWithOneKey) {
+    qx_ModifiableLayout& twin = MakeControl("Twin", canvas, {0, 300}, {40, 40}, "fire");
+    customizer.ActiveCustomizer();
+    log.Clear();
+    customizer.ApplyModifications();
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"There is a layout with the same key."});
+    EXPECT_EQ(log.Records().front().contextName, "Twin");
+    const auto stored = Stored();
+    EXPECT_EQ(stored->Layouts.size(), 4u);
+    EXPECT_EQ(stored->GetDataFor("fire")->AnchorPosition, Vector2(-300, -100));
+    EXPECT_NE(customizer.LayoutData()->GetDataFor("fire"), twin.ThisRectData());
+}
+
 TEST_F(CustomizerTest, AllToDefaultThenCancelOrApply) {
     LayoutSetupData saved;
     auto moved = std::make_shared<LayoutRectData>(LayoutRectData::FromRect(&RectOf(*fire)));

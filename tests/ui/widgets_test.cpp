@@ -85,6 +85,31 @@ TEST_F(SliderTest, ThePointerSetsTheValueUnderItAndMovesTheHandle) {
     EXPECT_VEC3_NEAR(handle.Position(), Vector3(500, 300, 0));
 }
 
+TEST_F(SliderTest, TheFillAndTheHandleFollowTheValueAlongTheDirection) {
+    UiRect& fill = MakeRect("Fill", track, {0, 0});
+    UiRect& handle = MakeRect("Handle", track, {10, 10});
+    slider.fillRect = &fill;
+    slider.handleRect = &handle;
+    struct Case {
+        SliderDirection direction;
+        int axis;
+        float fillMin, fillMax, handle;
+    };
+    const Case cases[] = {{SliderDirection::LeftToRight, 0, 0.0f, 0.25f, 0.25f},
+                          {SliderDirection::RightToLeft, 0, 0.75f, 1.0f, 0.75f},
+                          {SliderDirection::BottomToTop, 1, 0.0f, 0.25f, 0.25f},
+                          {SliderDirection::TopToBottom, 1, 0.75f, 1.0f, 0.75f}};
+    for (const Case& c : cases) {
+        slider.direction = c.direction;
+        slider.SetValue(0.5f);
+        slider.SetValue(0.25f);
+        EXPECT_FLOAT_EQ(fill.AnchorMin()[c.axis], c.fillMin);
+        EXPECT_FLOAT_EQ(fill.AnchorMax()[c.axis], c.fillMax);
+        EXPECT_FLOAT_EQ(handle.AnchorMin()[c.axis], c.handle);
+        EXPECT_FLOAT_EQ(handle.AnchorMax()[c.axis], c.handle);
+    }
+}
+
 TEST(ToggleTest, AClickInvertsItAndNotifiesWithTheNewState) {
     World world;
     Toggle& toggle = world.CreateEntity<UiRect>("Hide").AddComponent<Toggle>();
