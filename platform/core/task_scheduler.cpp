@@ -72,7 +72,10 @@ TaskHandle TaskScheduler::Start(Task task, Object* owner) {
     Entry entry;
     entry.id = ++lastId_;
     entry.root = task.Release();
-    if (owner != nullptr) entry.owner = owner->Id();
+    if (owner != nullptr) {
+        entry.owner = owner->Id();
+        ++owned_[OwnerKey(entry.owner)];
+    }
     entries_.push_back(entry);
     ++count_;
     {
@@ -119,7 +122,7 @@ void TaskScheduler::Stop(TaskHandle handle) {
 }
 
 void TaskScheduler::StopAll(ObjectId owner) {
-    if (owner.index == 0) return;
+    if (owner.index == 0 || !owned_.contains(OwnerKey(owner))) return;
     {
         BusyScope busy(busy_);
         for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -245,6 +248,10 @@ void TaskScheduler::Destroy(std::size_t index) {
     entry.stopRequested = true;  // IsRunning of the emptied entry stays false
     const Task::Handle root = std::exchange(entry.root, {});
     ++holes_;
+    if (root && entry.owner.index != 0) {
+        const auto owned = owned_.find(OwnerKey(entry.owner));
+        if (owned != owned_.end() && --owned->second == 0) owned_.erase(owned);
+    }
     // Last: the destructors it runs may call back into the scheduler.
     root.destroy();
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -130,10 +131,16 @@ class TaskScheduler {
     void Destroy(std::size_t index);
     std::size_t Find(TaskHandle handle) const;
     void SweepIfIdle();
+    static std::uint64_t OwnerKey(ObjectId owner) {
+        return (std::uint64_t{owner.generation} << 32) | owner.index;
+    }
 
     // Sorted by id (start order); ended entries stay as holes until no loop
     // walks the list, so that indices hold across re-entrant calls.
     std::vector<Entry> entries_;
+    // Live tasks per owner, so that StopAll for an owner without tasks (most
+    // of the components a destruction stops) costs one lookup, not a walk.
+    std::unordered_map<std::uint64_t, std::size_t> owned_;
     TaskClock clock_;
     std::uint64_t lastId_ = 0;
     std::size_t count_ = 0;

@@ -427,6 +427,12 @@ TEST_F(TaskTest, StopAllEndsTheOwnersTasksAndRunsTheirLocalsDestructorsInnermost
     EXPECT_EQ(trace,
               (Trace{"a1.inner destroyed", "a1 destroyed", "a2.inner destroyed", "a2 destroyed"}));
     EXPECT_EQ(tasks.Count(), 2u);
+    // The owner's last task is gone; a task it starts later is stopped again.
+    tasks.Start(HoldingNested(&trace, "a3"), owner.get());
+    trace.clear();
+    tasks.StopAll(owner->Id());
+    EXPECT_EQ(trace, (Trace{"a3.inner destroyed", "a3 destroyed"}));
+    EXPECT_EQ(tasks.Count(), 2u);
     tasks.StopAll(ObjectId{});  // no owner names no task
     EXPECT_TRUE(tasks.IsRunning(unowned));
     Frames(3);

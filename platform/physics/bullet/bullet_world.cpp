@@ -453,8 +453,7 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
     const int layer = p.entity->Layer();
     if (layer != p.layer) {
         p.layer = layer;
-        if (p.objectInWorld)
-            p.object->getBroadphaseHandle()->m_collisionFilterGroup = LayerBit(layer);
+        if (p.objectInWorld) p.handle->m_collisionFilterGroup = LayerBit(layer);
     }
     if (!SameParams(params, p.params)) {
         // The body's compound refers to this solid's shape: take the body out
@@ -545,6 +544,7 @@ void BulletWorld::BuildCollider(ColliderProxy& p) {
     // Not simulated: Bullet neither moves these nor refreshes their bounds.
     o.forceActivationState(DISABLE_SIMULATION);
     dynamics_.addCollisionObject(&o, LayerBit(p.layer), MaskOf(p));
+    p.handle = o.getBroadphaseHandle();
     ++insertedSinceStep_;
     p.objectInWorld = true;
     p.inPhysics = true;
@@ -563,7 +563,7 @@ void BulletWorld::PlaceCollider(ColliderProxy& p) {
     Vector3 min;
     Vector3 max;
     p.world.Bounds(min, max);
-    broadphase_.setAabb(p.object->getBroadphaseHandle(), ToBt(min), ToBt(max), &dispatcher_);
+    broadphase_.setAabb(p.handle, ToBt(min), ToBt(max), &dispatcher_);
 }
 
 void BulletWorld::PlaceObjects() {
@@ -586,6 +586,7 @@ void BulletWorld::ForgetUnplaced(ColliderProxy& p) {
 void BulletWorld::RemoveObject(ColliderProxy& p) {
     ForgetUnplaced(p);
     if (p.objectInWorld) dynamics_.removeCollisionObject(p.object.get());
+    p.handle = nullptr;
     p.objectInWorld = false;
     if (!p.IsSolid()) p.inPhysics = false;
 }

@@ -71,6 +71,9 @@ struct ColliderProxy : TransformWatch {
     BodyProxy* body = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object, while not a solid
+    // The object's broadphase entry while it is in the world: a move updates
+    // the bounds there without reading the object itself.
+    btBroadphaseProxy* handle = nullptr;
     bool objectInWorld = false;
     std::size_t index = 0;  // in BulletWorld::colliders_
     // In BulletWorld::triggers_ while its designer values make it a trigger.
