@@ -125,6 +125,20 @@ TEST_F(CustomizerTest, CancelPutsMarksControlsAndOpacityBackToTheOpeningSnapshot
     EXPECT_FALSE(preferences.HasKey(STORED_KEY));
 }
 
+TEST_F(CustomizerTest, OpeningAgainTakesANewSnapshotForCancel) {
+    customizer.ActiveCustomizer();
+    MarkOf(*fire).Move({40, 0});
+    MarkOf(*jump).Selected();
+    ASSERT_TRUE(window->content->ActiveSelf());
+    customizer.ActiveCustomizer();  // again, in full
+    EXPECT_FALSE(window->content->ActiveSelf());
+    const std::string atSecondOpening = State();
+    MarkOf(*fire).Move({0, 25});
+    customizer.Cancel();
+    EXPECT_EQ(State(), atSecondOpening);
+    EXPECT_EQ(RectOf(*fire).AnchoredPosition(), Vector2(-260, -100));
+}
+
 TEST_F(CustomizerTest, ApplySavesTheControlsOfThisSceneOnly) {
     LayoutSetupData old;
     old.AddData("gone", std::make_shared<LayoutRectData>());

@@ -122,3 +122,25 @@ TEST_F(LayoutFixture, MarkFrameSnapsItsBottomLeftCornerAndMirrorsTheRest) {
 
 }  // namespace
 }  // namespace layout_customizer::testing
+
+namespace layout_customizer::testing {
+namespace {
+
+TEST_F(LayoutFixture, MarkFrameIsRebuiltOnceWhenItsRectangleChangesSize) {
+    Canvas& canvas = MakeCanvas("Canvas", 1.0f);
+    UiRect& rect = MakeRect("Frame", &canvas.GetTransform(), {0, 0}, {110, 110});
+    qx_MarkUIFrame& frame = rect.GetEntity().AddComponent<qx_MarkUIFrame>();
+    Frame();
+    const std::uint64_t built = frame.RebuildCount();
+    ASSERT_EQ(frame.Mesh().VertexCount(), 16);
+    Frame();
+    EXPECT_EQ(frame.RebuildCount(), built);  // nothing changed, nothing rebuilt
+    rect.SetSizeDelta({200, 60});
+    rect.SetSizeDelta({210, 60});
+    Frame();
+    EXPECT_EQ(frame.RebuildCount(), built + 1);
+    EXPECT_EQ(frame.Mesh().Vertex(1).position.x, 105.0f);  // outer bottom-right
+}
+
+}  // namespace
+}  // namespace layout_customizer::testing
