@@ -48,9 +48,10 @@ void BodyController::Step(ITurret& turret, float deltaTime) {
     } else {
         const bool flat = turret.GetMode() == Mode::game2D;
         const Quaternion goal = flat ? Calculate2DRotation(turret) : Calculate3DRotation(turret);
-        part.SetLocalRotation(
+        const Quaternion turned =
             detail::TurnTowards(part.LocalRotation(), goal, turret.GetInterpolationType(),
-                                deltaTime * turret.GetBaseRotationSpeed(), stepTurn_));
+                                deltaTime * turret.GetBaseRotationSpeed(), stepTurn_);
+        if (finite_.Passes(turned, *this, "base rotation")) part.SetLocalRotation(turned);
         // About y in 3D, about z in 2D: the one angle each reading needs.
         const Quaternion& now = part.LocalRotation();
         const float reading = flat ? detail::EulerZ(now) : detail::EulerY(now);

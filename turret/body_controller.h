@@ -6,6 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
 #include "turret/detail/aiming.h"
+#include "turret/detail/finite_check.h"
 #include "turret/i_turret.h"
 
 namespace turret {
@@ -68,6 +69,7 @@ class BodyController : public platform::Component {
     // Goal local rotations of the base.
     platform::Quaternion Calculate3DRotation(const ITurret& turret);
     platform::Quaternion Calculate2DRotation(const ITurret& turret) const;
+    detail::FiniteCheck finite_;
 };
 
 }  // namespace turret

@@ -63,9 +63,10 @@ void CannonController::Step(ITurret& turret, float deltaTime) {
             v == free && detail::LookIsRegular(p) && detail::ElevationGoalHalfTurn(p, c, s)
                 ? detail::GoalAt(goal_, c, s)
                 : detail::GoalAt(goal_, v + 180.0f);
-        part.SetLocalRotation(
+        const Quaternion turned =
             detail::TurnTowards(part.LocalRotation(), goal, turret.GetInterpolationType(),
-                                deltaTime * turret.GetCannonRotationSpeed(), stepTurn_));
+                                deltaTime * turret.GetCannonRotationSpeed(), stepTurn_);
+        if (finite_.Passes(turned, *this, "cannon rotation")) part.SetLocalRotation(turned);
         // Against the unclamped elevation: a cannon held at a limit short of
         // the target does not count as pointing.
         pointingEnemy_ = detail::WithinPointingAngle(detail::EulerX(part.LocalRotation()),

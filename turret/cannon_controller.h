@@ -6,6 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
 #include "turret/detail/aiming.h"
+#include "turret/detail/finite_check.h"
 #include "turret/i_turret.h"
 
 namespace turret {
@@ -58,6 +59,7 @@ class CannonController : public platform::Component {
     // creation.
     detail::TurnBetween goal_;
     detail::StepTurn stepTurn_;
+    detail::FiniteCheck finite_;
 };
 
 }  // namespace turret

@@ -46,8 +46,8 @@ void Enemy::OnStart() {
 
 void Enemy::OnUpdate() {
     platform::Transform& own = GetTransform();
-    own.Translate(own.Right() * baseVelocity * GetWorld().GetTime().DeltaTime(),
-                  platform::Space::Self);
+    const platform::Vector3 step = own.Right() * baseVelocity * GetWorld().GetTime().DeltaTime();
+    if (finite_.Passes(step, *this, "walking step")) own.Translate(step, platform::Space::Self);
 }
 
 void Enemy::Damage(float damageQuantity) {

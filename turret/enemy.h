@@ -9,6 +9,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/particle_system.h"
 #include "turret/abstract_enemy.h"
+#include "turret/detail/finite_check.h"
 
 template <>
 struct platform::EnumNames<turret::AbstractEnemy::Hazard> {
@@ -61,6 +62,7 @@ class Enemy : public AbstractEnemy {
 
   private:
     platform::Ref<platform::Transform> myTransform_;
+    detail::FiniteCheck finite_;
 };
 
 }  // namespace turret

@@ -34,8 +34,11 @@ void ExampleBullet2D::OnUpdate() {
     const Vector3 v = aim - own.Position();
     const float q = v.SqrMagnitude();
     const Vector3 u = v.Normalized();
-    own.SetUp(u);
-    own.Translate(u * GetWorld().GetTime().DeltaTime() * speed, platform::Space::World);
+    const Vector3 step = u * GetWorld().GetTime().DeltaTime() * speed;
+    if (finite_.Passes(step, *this, "flight step")) {
+        own.SetUp(u);
+        own.Translate(step, platform::Space::World);
+    }
     // Without a target the aim point is one up-axis length ahead, so this needs
     // a target in any well-formed set-up; it is tested all the same.
     if (q < SQR_HIT_DISTANCE && t != nullptr) {

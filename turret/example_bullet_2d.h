@@ -1,6 +1,7 @@
 #pragma once
 
 #include "turret/abstract_example_bullet.h"
+#include "turret/detail/finite_check.h"
 
 namespace turret {
 
@@ -22,6 +23,9 @@ class ExampleBullet2D : public AbstractExampleBullet {
                const platform::Ref<platform::Transform>& _target,
                const platform::Vector3& _localHitOffset) override;
     void RaycastCollisionTest() override;
+
+  private:
+    detail::FiniteCheck finite_;
 };
 
 }  // namespace turret

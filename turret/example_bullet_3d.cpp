@@ -49,7 +49,9 @@ void ExampleBullet3D::OnUpdate() {
     const Vector3 v = aim - position;
     const float q = v.SqrMagnitude();
     const Vector3 moved = position + v.Normalized() * GetWorld().GetTime().DeltaTime() * speed;
-    if (v == Vector3::Zero()) {
+    if (!finite_.Passes(moved, *this, "flight position")) {
+        // left where it is; the camera-distance rule below still applies
+    } else if (v == Vector3::Zero()) {
         own.SetPosition(moved);
     } else {
         own.SetPositionAndRotation(moved, platform::Quaternion::LookRotation(v));

@@ -2,6 +2,7 @@
 
 #include "platform/core/entity.h"
 #include "turret/abstract_example_bullet.h"
+#include "turret/detail/finite_check.h"
 
 namespace turret {
 
@@ -37,6 +38,7 @@ class ExampleBullet3D : public AbstractExampleBullet {
     platform::Vector3 AimPoint() const;
 
     float radius_ = 0.0f;
+    detail::FiniteCheck finite_;
 };
 
 }  // namespace turret

@@ -12,7 +12,9 @@ void PingPongMovement::OnUpdate() {
     }
     const float dt = GetWorld().GetTime().DeltaTime();
     currentTime_ += dt;
-    GetTransform().Translate(axis * displacement * dt, platform::Space::Self);
+    const platform::Vector3 step = axis * displacement * dt;
+    if (finite_.Passes(step, *this, "movement"))
+        GetTransform().Translate(step, platform::Space::Self);
 }
 
 }  // namespace turret

@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 #include "platform/math/vector3.h"
+#include "turret/detail/finite_check.h"
 #include "turret/value_ranges.h"
 
 namespace turret {
@@ -30,6 +31,7 @@ class PingPongMovement : public platform::Component {
 
   private:
     float currentTime_ = 0.0f;
+    detail::FiniteCheck finite_;
 };
 
 }  // namespace turret

@@ -66,6 +66,7 @@ void RecoilController::MoveTowards(platform::Transform& anchor, const platform::
     const platform::Vector3 p = anchor.LocalPosition();
     const float k = factor > 0.0f ? std::min(factor, 1.0f) : 0.0f;  // NaN: no move
     const platform::Vector3 moved = p + (goal - p) * k;
+    if (!finite_.Passes(moved, *this, "recoil position")) return;
     anchor.SetLocalPosition(moved);
     actualDistance_ = platform::Vector3::Distance(moved, goal);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/transform.h"
 #include "platform/math/vector3.h"
+#include "turret/detail/finite_check.h"
 #include "turret/i_turret.h"
 #include "turret/value_ranges.h"
 
@@ -62,6 +63,9 @@ class RecoilController : public platform::Component {
     RecoilStates state_ = goBack;
     platform::Vector3 lastFramePosition_;
     platform::Ref<ITurret> turret_;
+
+  private:
+    detail::FiniteCheck finite_;
 };
 
 }  // namespace turret

@@ -31,12 +31,24 @@ class LogSink {
 
 // The engine's log. Messages go to every installed sink, then to the console
 // unless it is muted. Main thread only, like the rest of the runtime.
+//
+// A line that one source (the same context object, level and text) logs again
+// in the next frame, and in each frame after, is not written again: the
+// repeats are counted and written as one line, the text followed by
+// " ... repeated 1,000 times", once a frame ends without it (or at
+// FlushRepeats). Lines repeated within one frame, and lines outside frames,
+// are all written.
 class Log {
   public:
     static void Info(std::string_view text, const Object* context = nullptr);
     static void Warning(std::string_view text, const Object* context = nullptr);
     static void Error(std::string_view text, const Object* context = nullptr);
     static void Write(LogLevel level, std::string_view text, const Object* context = nullptr);
+
+    // The world's frame ended (World::Step calls it).
+    static void EndFrame();
+    // Writes the repeat counts of the lines still repeating (a world ends).
+    static void FlushRepeats();
 
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);

@@ -3,6 +3,7 @@
 // written for traces. One static codec per C++ type, chosen at compile time.
 
 #include <array>
+#include <cmath>
 #include <concepts>
 #include <limits>
 #include <memory>
@@ -460,7 +461,21 @@ class TypeBuilder {
                 return static_cast<double>(*static_cast<const V*>(p));
             };
             field.setNumber = [](void* p, double value) {
-                *static_cast<V*>(p) = static_cast<V>(value);
+                if constexpr (std::is_integral_v<V>) {
+                    // An integer takes the nearest value it holds (NaN: 0),
+                    // never a conversion out of its range.
+                    constexpr double lo = static_cast<double>(std::numeric_limits<V>::lowest());
+                    constexpr double hi = static_cast<double>(std::numeric_limits<V>::max());
+                    value = std::isnan(value) ? 0.0 : value;
+                    *static_cast<V*>(p) = value <= lo ? std::numeric_limits<V>::lowest()
+                                                      : (value >= hi ? std::numeric_limits<V>::max()
+                                                                     : static_cast<V>(value));
+                } else if (std::abs(value) > static_cast<double>(std::numeric_limits<V>::max())) {
+                    *static_cast<V*>(p) = value > 0 ? std::numeric_limits<V>::infinity()
+                                                    : -std::numeric_limits<V>::infinity();
+                } else {
+                    *static_cast<V*>(p) = static_cast<V>(value);  // NaN stays NaN
+                }
             };
         }
         return FieldBuilder(*this, Replace(info_.fields, std::move(field)));

@@ -39,6 +39,7 @@ World::World() {
 }
 
 World::~World() {
+    Log::FlushRepeats();
     for (WorldSystem* system : std::vector<WorldSystem*>(systems_))
         system->OnShutdown(*this);
     // Quitting destroys everything that is left, with its disable and destroy hooks.
@@ -87,6 +88,7 @@ void World::Step(double unscaledDelta) {
 
     for (WorldSystem* system : std::vector<WorldSystem*>(systems_))
         system->OnPhysicsStep(*this);
+    Log::EndFrame();
 }
 
 void World::Run(int frames, double unscaledDelta) {

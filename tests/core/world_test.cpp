@@ -564,3 +564,46 @@ TEST(ComponentLookup, ByExactTypeFirstThenByBaseInAttachmentOrderOnEveryEntity) 
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Says the same thing every frame while `saying` is set.
+struct Repeater : Component {
+    bool saying = true;
+    std::string text = "the same line";
+    void OnUpdate() override {
+        if (saying) Log::Error(text, this);
+    }
+};
+
+TEST(LogFolding, ALineRepeatedFrameAfterFrameIsWrittenOnceAndThenCounted) {
+    CaptureLogSink log;
+    {
+        World world;
+        Repeater& a = world.CreateEntity("a").AddComponent<Repeater>();
+        Repeater& b = world.CreateEntity("b").AddComponent<Repeater>();
+        b.saying = false;
+        world.Run(1001, 0.02);  // one line and 1,000 repeats
+        b.saying = true;        // another source: its own line
+        world.Run(2, 0.02);
+        a.saying = false;
+        world.Run(2, 0.02);  // a's run has ended
+        a.text = "something else";
+        a.saying = true;
+        world.Run(1, 0.02);
+        Log::Error("outside a frame");
+        Log::Error("outside a frame");  // within one frame: both written
+    }                                   // the world's end writes what is still repeating
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "the same line",                           // a
+                               "the same line",                           // b
+                               "the same line ... repeated 1,002 times",  // a, once it stopped
+                               "something else", "outside a frame", "outside a frame",
+                               "the same line ... repeated 4 times",  // b, at the end
+                           }));
+    EXPECT_EQ(log.Records()[2].contextName, "a");
+}
+
+}  // namespace
+}  // namespace platform

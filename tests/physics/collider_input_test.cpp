@@ -127,7 +127,9 @@ TEST_F(ColliderInputTest, QueuedCollidersAreSyncedInRegistrationOrder) {
         EXPECT_EQ(loggedOrder(), expected) << moved << " moved";
         for (std::size_t i = 0; i < moved; ++i)
             spheres[i]->GetTransform().SetPosition({2.0f * static_cast<float>(i), 0, 0});
-        Frames(1);
+        // Two frames: the log folds a line that its source repeats in the very
+        // next frame into a count.
+        Frames(2);
     }
 }
 
