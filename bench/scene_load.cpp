@@ -44,9 +44,12 @@ struct Walker : Component {
     }
 };
 
-std::string SceneText(int entities) {
+// `grid`: on a square grid row by row, as a generated level lists them;
+// otherwise at random places.
+std::string SceneText(int entities, bool grid) {
     Random random(3);
     const float side = std::sqrt(static_cast<float>(entities)) * 3.0f;
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(entities))));
     std::string t = "{\"entities\": [\n";
     char line[512];
     for (int i = 0; i < entities; ++i) {
@@ -55,19 +58,21 @@ std::string SceneText(int entities) {
                       "\"rotation\": [0, %d, 0], \"components\": [{\"type\": \"SphereCollider\", "
                       "\"fields\": {\"radius\": 0.5}}, {\"type\": \"Walker\", \"fields\": "
                       "{\"speed\": 2.5, \"direction\": [0, 0, 1], \"rank\": %d}}]}",
-                      i > 0 ? ",\n" : "", i, i, static_cast<double>(random.Range(0.0f, side)),
-                      static_cast<double>(random.Range(0.0f, side)), i % 360, i % 7);
+                      i > 0 ? ",\n" : "", i, i,
+                      grid ? 3.0 * (i % columns) : static_cast<double>(random.Range(0.0f, side)),
+                      grid ? 3.0 * (i / columns) : static_cast<double>(random.Range(0.0f, side)),
+                      i % 360, i % 7);
         t += line;
     }
     t += "\n]}\n";
     return t;
 }
 
-void BM_SceneLoad(benchmark::State& state) {
+void Load(benchmark::State& state, bool grid) {
     const int entities = static_cast<int>(state.range(0));
     RegisterPhysicsTypes();
     TypeRegistry::Register<Walker>();
-    const std::string text = SceneText(entities);
+    const std::string text = SceneText(entities, grid);
     CaptureLogSink quiet;
     double seconds = 0.0;
     double bytes = 0.0;
@@ -93,24 +98,24 @@ void BM_SceneLoad(benchmark::State& state) {
     state.counters["us_per_entity"] = 1e6 * seconds / n;
     state.counters["bytes_per_entity"] = bytes / n;
 }
-BENCHMARK(BM_SceneLoad)
-    ->ArgName("entities")
-    ->Arg(1000)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneLoad)
-    ->ArgName("entities")
-    ->Arg(10000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneLoad)
-    ->ArgName("entities")
-    ->Arg(100000)
-    ->Iterations(2)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoad(benchmark::State& state) {
+    Load(state, false);
+}
+// The same entities on a grid, listed row by row.
+void BM_SceneLoadGrid(benchmark::State& state) {
+    Load(state, true);
+}
+// Sizes with the iterations that keep each a second or two.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("entities")->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_SceneLoad)->Apply(Sizes)->Arg(1000)->Iterations(20);
+BENCHMARK(BM_SceneLoad)->Apply(Sizes)->Arg(10000)->Iterations(5);
+BENCHMARK(BM_SceneLoad)->Apply(Sizes)->Arg(100000)->Iterations(2);
+BENCHMARK(BM_SceneLoadGrid)->Apply(Sizes)->Arg(1000)->Iterations(20);
+BENCHMARK(BM_SceneLoadGrid)->Apply(Sizes)->Arg(10000)->Iterations(5);
+BENCHMARK(BM_SceneLoadGrid)->Apply(Sizes)->Arg(100000)->Iterations(2);
 
 // Where an entity's bytes go: the objects each one makes, by size.
 void BM_EntityFootprint(benchmark::State& state) {

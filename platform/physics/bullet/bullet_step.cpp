@@ -34,10 +34,11 @@ constexpr float CONTACT_DISTANCE = 0.005f;
 // that stand still), which keeps a tree of moving leaves from growing deep
 // (a 1,000-turret battle: depth 69 without, 44 with it).
 constexpr int REINSERTED_PERCENT = 1;
-// A step that follows this many insertions, at least half the tree, rebuilds
-// it top-down (a scene load). Buckets of a few leaves: Bullet's default of 128
-// finishes each bucket bottom-up, at a cost cubic in its size (about 95 ms for
-// 21,000 leaves, against 7 ms).
+// A batch of at least this many insertions (a scene load) rebuilds the tree
+// top-down whenever it has doubled it, and once more at the step that ends it.
+// Buckets of a few leaves: Bullet's default of 128 finishes each bucket
+// bottom-up, at a cost cubic in its size (about 95 ms for 21,000 leaves,
+// against 7 ms).
 constexpr int REBUILD_AFTER_INSERTIONS = 1024;
 constexpr int TOP_DOWN_BUCKET = 2;
 
@@ -72,11 +73,29 @@ void BulletWorld::Step(float seconds) {
     if (bulletBodies_ > 0) FindContacts();
 }
 
+// A batch of insertions (a scene load) rebuilds the tree each time it has
+// doubled it: one-by-one insertion into a tree that the batch itself shaped
+// degenerates when the colliders come in order (a level listed row by row:
+// 12 us an entity at 100,000 entities, against 3.9 at 10,000), while the
+// doublings cost about two rebuilds of the final tree.
+void BulletWorld::Inserted() {
+    ++insertedSinceStep_;
+    btDbvt& moving = broadphase_.m_sets[0];
+    if (insertedSinceStep_ < static_cast<std::size_t>(REBUILD_AFTER_INSERTIONS)) return;
+    if (moving.m_leaves < 2 * std::max(treeLeavesBuilt_, REBUILD_AFTER_INSERTIONS / 2)) return;
+    moving.optimizeTopDown(TOP_DOWN_BUCKET);
+    treeLeavesBuilt_ = moving.m_leaves;
+}
+
 void BulletWorld::KeepTreeBalanced(bool backendSteps) {
     btDbvt& moving = broadphase_.m_sets[0];
     const auto inserted = static_cast<int>(std::min<std::size_t>(insertedSinceStep_, 1u << 30));
     insertedSinceStep_ = 0;
-    if (inserted >= REBUILD_AFTER_INSERTIONS && inserted * 2 >= moving.m_leaves) {
+    const int builtAt = treeLeavesBuilt_;
+    treeLeavesBuilt_ = moving.m_leaves;
+    // The end of a batch: once more, unless the batch's last rebuild was recent.
+    if (inserted >= REBUILD_AFTER_INSERTIONS && inserted * 2 >= moving.m_leaves &&
+        2 * moving.m_leaves >= 3 * builtAt) {
         moving.optimizeTopDown(TOP_DOWN_BUCKET);
         return;
     }

@@ -545,7 +545,7 @@ void BulletWorld::BuildCollider(ColliderProxy& p) {
     o.forceActivationState(DISABLE_SIMULATION);
     dynamics_.addCollisionObject(&o, LayerBit(p.layer), MaskOf(p));
     p.handle = o.getBroadphaseHandle();
-    ++insertedSinceStep_;
+    Inserted();
     p.objectInWorld = true;
     p.inPhysics = true;
 }
@@ -706,7 +706,7 @@ void BulletWorld::BuildBody(BodyProxy& b) {
         body.forceActivationState(DISABLE_DEACTIVATION);
         if (!b.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         dynamics_.addRigidBody(&body, LayerBit(b.entity->Layer()), MaskOf(b));
-        ++insertedSinceStep_;
+        Inserted();
         if (!b.useGravity) body.setGravity(btVector3(0.0f, 0.0f, 0.0f));
         ++bulletBodies_;
     }

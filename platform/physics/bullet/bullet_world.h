@@ -297,6 +297,7 @@ class BulletWorld {
 
     // Step
     void KeepTreeBalanced(bool backendSteps);
+    void Inserted();
     void HandVelocities(float seconds);
     void WriteBack(float seconds);
     void FindTriggerPairs();
@@ -338,6 +339,8 @@ class BulletWorld {
     std::vector<BodySettings> bodySettings_;  // by proxy index
     std::size_t bulletBodies_ = 0;            // bodies with a Bullet rigid body
     std::size_t insertedSinceStep_ = 0;       // objects put into the broadphase tree
+    // The tree's size when it was last rebuilt, or at the last step.
+    int treeLeavesBuilt_ = 0;
     bool busy_ = false;
 
     // Pairs keep their colliders' InstanceIds, and a collider leaving physics
