@@ -317,6 +317,21 @@ TEST_F(RunnerTest, HelpShowsEveryOptionWithItsDefaultAndVersionTheVersion) {
     EXPECT_EQ(out.str(), std::string("runner (game_logic) ") + runner::Version() + "\n");
 }
 
+TEST_F(RunnerTest, MisspeltNamesAreAnsweredWithTheNearest) {
+    std::ofstream(folder / "project.json") << R"({"scenes": ["bad.json"]})";
+    std::ofstream(folder / "bad.json") << R"({"entities": [{"name": "B", "components": [)"
+                                          R"({"type": "Beacn"}, {"type": "Beacon", "fields": )"
+                                          R"({"perod": 2}}]}]})";
+    EXPECT_EQ(Main({"check", (folder / "project.json").string()}), runner::EXIT_CONTENT_ERRORS);
+    EXPECT_NE(out.str().find("unknown component type 'Beacn' (did you mean 'Beacon'?)"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("unknown field 'perod' of Beacon; the fields are label, period, "
+                             "loadAfter, blinks (did you mean 'period'?)"),
+              std::string::npos)
+        << out.str();
+}
+
 TEST_F(RunnerTest, StrictRunsFailWhenAnErrorWasLogged) {
     std::ofstream(folder / "project.json") << R"({"scenes": ["bad.json"]})";
     std::ofstream(folder / "bad.json") << R"({"entities": [{"name": "B", "components": [)"

@@ -5,6 +5,7 @@
 
 #include "platform/content/content_library.h"
 #include "platform/core/entity.h"
+#include "platform/core/name_suggestion.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/json/json_document.h"
@@ -233,8 +234,15 @@ const TypeInfo* FileLoader::ComponentType(const JsonNode& typeNode) {
     const TypeInfo* type = TypeRegistry::Find(*typeName);
     if (type == nullptr) {
         std::string message = "unknown component type " + Quoted(*typeName);
-        if (const char* renamed = RenamedComponentType(*typeName))
+        if (const char* renamed = RenamedComponentType(*typeName)) {
             message += " (renamed to " + Quoted(renamed) + ")";
+        } else {
+            std::vector<std::string_view> names;
+            for (const TypeInfo* known : TypeRegistry::All())
+                if (known->isComponent && known->create) names.push_back(known->name);
+            const std::string nearest = NearestName(*typeName, names);
+            if (!nearest.empty()) message += " (did you mean " + Quoted(nearest) + "?)";
+        }
         Error(typeNode, message);
         return nullptr;
     }
