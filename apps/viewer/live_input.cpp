@@ -1,6 +1,7 @@
 #include "apps/viewer/live_input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/input/key_code.h"
 
@@ -13,36 +14,22 @@ using platform::Vector2;
 
 namespace {
 
+// The viewer's keys and the control each sets when pressed.
+constexpr std::pair<KeyCode, bool ViewerControls::*> VIEWER_KEYS[] = {
+    {KeyCode::F1, &ViewerControls::toggleLegend},  {KeyCode::F2, &ViewerControls::togglePause},
+    {KeyCode::F3, &ViewerControls::step},          {KeyCode::F4, &ViewerControls::toggleSlow},
+    {KeyCode::F5, &ViewerControls::restart},       {KeyCode::F6, &ViewerControls::nextScene},
+    {KeyCode::F7, &ViewerControls::previousScene},
+};
+
 // True when the key is one of the viewer's own; sets its control on a press.
 bool ViewerKey(KeyCode key, bool down, ViewerControls& c) {
-    bool* control = nullptr;
-    switch (key) {
-        case KeyCode::F1:
-            control = &c.toggleLegend;
-            break;
-        case KeyCode::F2:
-            control = &c.togglePause;
-            break;
-        case KeyCode::F3:
-            control = &c.step;
-            break;
-        case KeyCode::F4:
-            control = &c.toggleSlow;
-            break;
-        case KeyCode::F5:
-            control = &c.restart;
-            break;
-        case KeyCode::F6:
-            control = &c.nextScene;
-            break;
-        case KeyCode::F7:
-            control = &c.previousScene;
-            break;
-        default:
-            return false;
+    for (const auto& [viewerKey, control] : VIEWER_KEYS) {
+        if (viewerKey != key) continue;
+        if (down) c.*control = true;
+        return true;
     }
-    if (down) *control = true;
-    return true;
+    return false;
 }
 
 InputEvent Event(std::int64_t frame, InputEventType type) {
@@ -68,6 +55,26 @@ Vector2 LiveInput::ToScreen(int x, int y, int windowWidth, int windowHeight) con
             static_cast<float>(std::clamp(sy, 0.0, sh))};
 }
 
+void LiveInput::Touch(std::int64_t frame, InputEventType type, Vector2 p,
+                      std::vector<InputEvent>& out) const {
+    InputEvent t = Event(frame, type);
+    t.finger = 0;
+    t.position = p;
+    out.push_back(t);
+    if (!secondFinger_) return;
+    t.finger = 1;
+    t.position = Mirror(p);
+    out.push_back(t);
+}
+
+void LiveInput::MoveMouse(std::int64_t frame, Vector2 p, std::vector<InputEvent>& out) {
+    if (last_ && p == *last_) return;
+    InputEvent m = Event(frame, InputEventType::MouseMove);
+    m.position = p;
+    out.push_back(m);
+    last_ = p;
+}
+
 void LiveInput::Take(const WindowEvent& event, std::int64_t frame, int windowWidth,
                      int windowHeight, std::vector<InputEvent>& out, ViewerControls& controls) {
     switch (event.type) {
@@ -89,33 +96,15 @@ void LiveInput::Take(const WindowEvent& event, std::int64_t frame, int windowWid
         case WindowEvent::Type::MouseMove: {
             const Vector2 p = ToScreen(event.x, event.y, windowWidth, windowHeight);
             if (last_ && p == *last_) return;
-            InputEvent e = Event(frame, InputEventType::MouseMove);
-            e.position = p;
-            out.push_back(e);
-            if (touching_) {
-                InputEvent t = Event(frame, InputEventType::TouchMove);
-                t.finger = 0;
-                t.position = p;
-                out.push_back(t);
-                if (secondFinger_) {
-                    t.finger = 1;
-                    t.position = Mirror(p);
-                    out.push_back(t);
-                }
-            }
-            last_ = p;
+            MoveMouse(frame, p, out);
+            if (touching_) Touch(frame, InputEventType::TouchMove, p, out);
             return;
         }
         case WindowEvent::Type::ButtonDown:
         case WindowEvent::Type::ButtonUp: {
             const bool down = event.type == WindowEvent::Type::ButtonDown;
             const Vector2 p = ToScreen(event.x, event.y, windowWidth, windowHeight);
-            if (!last_ || p != *last_) {
-                InputEvent m = Event(frame, InputEventType::MouseMove);
-                m.position = p;
-                out.push_back(m);
-                last_ = p;
-            }
+            MoveMouse(frame, p, out);
             InputEvent b = Event(
                 frame, down ? InputEventType::MouseButtonDown : InputEventType::MouseButtonUp);
             b.button = event.button;
@@ -124,25 +113,9 @@ void LiveInput::Take(const WindowEvent& event, std::int64_t frame, int windowWid
             if (down && !touching_) {
                 touching_ = true;
                 secondFinger_ = event.control;
-                InputEvent t = Event(frame, InputEventType::TouchBegin);
-                t.finger = 0;
-                t.position = p;
-                out.push_back(t);
-                if (secondFinger_) {
-                    t.finger = 1;
-                    t.position = Mirror(p);
-                    out.push_back(t);
-                }
+                Touch(frame, InputEventType::TouchBegin, p, out);
             } else if (!down && touching_) {
-                InputEvent t = Event(frame, InputEventType::TouchEnd);
-                t.finger = 0;
-                t.position = p;
-                out.push_back(t);
-                if (secondFinger_) {
-                    t.finger = 1;
-                    t.position = Mirror(p);
-                    out.push_back(t);
-                }
+                Touch(frame, InputEventType::TouchEnd, p, out);
                 touching_ = false;
                 secondFinger_ = false;
             }

@@ -46,6 +46,11 @@ class LiveInput {
     platform::Vector2 ToScreen(int x, int y, int windowWidth, int windowHeight) const;
 
   private:
+    // Finger 0 at `p`, and finger 1 mirrored when the touch has two.
+    void Touch(std::int64_t frame, platform::InputEventType type, platform::Vector2 p,
+               std::vector<platform::InputEvent>& out) const;
+    // A mouse move to `p`, unless the mouse is there already.
+    void MoveMouse(std::int64_t frame, platform::Vector2 p, std::vector<platform::InputEvent>& out);
     platform::Vector2 Mirror(platform::Vector2 p) const {
         return {static_cast<float>(screenWidth_) - p.x, static_cast<float>(screenHeight_) - p.y};
     }

@@ -17,6 +17,7 @@
 #include "platform/render/debug.h"
 #include "platform/render/display.h"
 #include "platform/render/gui.h"
+#include "platform/render/texture2d.h"
 #include "tests/picture/png_decode.h"
 
 namespace platform {
@@ -146,6 +147,34 @@ TEST_F(RenderTest, GuiElementsAreStretchedFromTheScreen) {
 
     options.drawGui = false;
     EXPECT_EQ(Render(options).Pixel(300, 75), ground);
+}
+
+// A texture is filled with its colour times the GUI colour: a fader's black at
+// half opacity halves the ground beneath; an opaque panel hides it.
+TEST_F(RenderTest, TexturesAreFilledWithTheirColourAndOpacity) {
+    world.GetService<Display>().SetSize(400, 200);
+    Texture2D black(1, 1, "black");
+    black.SetPixel(0, 0, Color(0, 0, 0, 1));
+    Texture2D panel(1, 1, "panel");
+    panel.SetPixel(0, 0, Color(1, 1, 1, 1));
+    GuiProbe& probe = world.CreateEntity("Hud").AddComponent<GuiProbe>();
+    probe.draw = [&] {
+        Gui::SetColor(Color(1, 1, 1, 0.5f));
+        Gui::DrawTexture(Rect(0, 0, 200, 200), Ref<Texture2D>(black));
+        Gui::SetColor(Color::White());
+        Gui::DrawTexture(Rect(200, 0, 200, 200), Ref<Texture2D>(panel));
+    };
+    world.Step(0.02);
+    const std::uint32_t ground = Background();
+    PictureOptions options = Bare(400, 200);
+    options.drawEntities = false;
+    const DecodedPng png = Render(options);
+    const auto channel = [](std::uint32_t pixel, int shift) {
+        return static_cast<int>((pixel >> shift) & 0xFFu);
+    };
+    for (const int shift : {24, 16, 8})
+        EXPECT_NEAR(channel(png.Pixel(100, 100), shift), channel(ground, shift) / 2, 2);
+    EXPECT_EQ(png.Pixel(300, 100), 0xFFFFFFFFu);
 }
 
 TEST_F(RenderTest, DebugLinesOfTheFrameAreDrawn) {

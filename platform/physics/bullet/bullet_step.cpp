@@ -13,6 +13,9 @@
 // a resting contact that jitters across zero does not enter again.
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
@@ -41,6 +44,10 @@ constexpr int REINSERTED_PERCENT = 1;
 // against 7 ms).
 constexpr int REBUILD_AFTER_INSERTIONS = 1024;
 constexpr int TOP_DOWN_BUCKET = 2;
+// Depth beyond which a batch rebuilds the tree: a tree built by inserting
+// scattered colliders stays within about 2x log2(leaves); one built from
+// colliders listed in order grows far deeper.
+constexpr double MAX_DEPTH_FACTOR = 3.0;
 
 // Collects what a trigger's bounds touch in the tree, a body's side as its solids.
 struct TriggerQuery final : btBroadphaseAabbCallback {
@@ -56,6 +63,25 @@ struct TriggerQuery final : btBroadphaseAabbCallback {
         return true;
     }
 };
+
+// Whether the tree is deeper than MAX_DEPTH_FACTOR x log2(leaves): a walk
+// over its nodes (about 20 instructions a node, a hundredth of a rebuild),
+// with a stack of its own since a degenerate tree is very deep.
+bool TooDeep(const btDbvt& tree) {
+    if (tree.m_root == nullptr || tree.m_leaves < 2) return false;
+    const int limit = static_cast<int>(MAX_DEPTH_FACTOR * std::log2(tree.m_leaves));
+    std::vector<std::pair<const btDbvtNode*, int>> stack{{tree.m_root, 1}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (depth > limit) return true;
+        if (node->isinternal()) {
+            stack.emplace_back(node->childs[0], depth + 1);
+            stack.emplace_back(node->childs[1], depth + 1);
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -74,17 +100,17 @@ void BulletWorld::Step(float seconds) {
 }
 
 // A batch of insertions (a scene load) rebuilds the tree each time it has
-// doubled it: one-by-one insertion into a tree that the batch itself shaped
-// degenerates when the colliders come in order (a level listed row by row:
-// 12 us an entity at 100,000 entities, against 3.9 at 10,000), while the
-// doublings cost about two rebuilds of the final tree.
+// doubled it, when it has grown too deep: one-by-one insertion into a tree that the batch itself
+// shaped degenerates when the colliders come in order (a level listed row by row: 12 us an entity
+// at 100,000 entities, against 3.9 at 10,000), while the doublings cost about two rebuilds of the
+// final tree.
 void BulletWorld::Inserted() {
     ++insertedSinceStep_;
     btDbvt& moving = broadphase_.m_sets[0];
     if (insertedSinceStep_ < static_cast<std::size_t>(REBUILD_AFTER_INSERTIONS)) return;
     if (moving.m_leaves < 2 * std::max(treeLeavesBuilt_, REBUILD_AFTER_INSERTIONS / 2)) return;
-    moving.optimizeTopDown(TOP_DOWN_BUCKET);
     treeLeavesBuilt_ = moving.m_leaves;
+    if (TooDeep(moving)) moving.optimizeTopDown(TOP_DOWN_BUCKET);
 }
 
 void BulletWorld::KeepTreeBalanced(bool backendSteps) {
@@ -95,7 +121,7 @@ void BulletWorld::KeepTreeBalanced(bool backendSteps) {
     treeLeavesBuilt_ = moving.m_leaves;
     // The end of a batch: once more, unless the batch's last rebuild was recent.
     if (inserted >= REBUILD_AFTER_INSERTIONS && inserted * 2 >= moving.m_leaves &&
-        2 * moving.m_leaves >= 3 * builtAt) {
+        2 * moving.m_leaves >= 3 * builtAt && TooDeep(moving)) {
         moving.optimizeTopDown(TOP_DOWN_BUCKET);
         return;
     }

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include "platform/picture/detail/picture_style.h"
 #include "platform/picture/detail/png_encoder.h"
@@ -30,6 +31,7 @@
 #include "platform/picture/picture_content.h"
 #include "platform/picture/picture_options.h"
 #include "platform/picture/picture_view.h"
+#include "platform/render/texture2d.h"
 
 namespace platform::detail {
 namespace style = picture_style;
@@ -393,10 +395,40 @@ class Painter {
         }
     }
 
+    // The mean colour of a texture that still exists, from at most 64 x 64
+    // samples; none when it is gone.
+    static std::optional<Color> MeanColour(ObjectId id) {
+        const auto* texture = dynamic_cast<const Texture2D*>(Object::Find(id));
+        if (texture == nullptr) return std::nullopt;
+        const int stepX = std::max(1, texture->Width() / 64);
+        const int stepY = std::max(1, texture->Height() / 64);
+        Color sum(0.0f, 0.0f, 0.0f, 0.0f);
+        float count = 0.0f;
+        for (int y = 0; y < texture->Height(); y += stepY) {
+            for (int x = 0; x < texture->Width(); x += stepX) {
+                const Color c = texture->GetPixel(x, y);
+                sum = Color(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
+                count += 1.0f;
+            }
+        }
+        return Color(sum.r / count, sum.g / count, sum.b / count, sum.a / count);
+    }
+
     void GuiElement(const GuiCommand& g, const Box& b, double font) {
         const double w = b.x1 - b.x0, h = b.y1 - b.y0;
         const Color tint = g.color;
         const float alpha = std::clamp(tint.a, 0.0f, 1.0f);
+        // A texture that still exists is shown as its mean colour times the
+        // tint (a fader's black at its opacity, an advert's panel), filled.
+        if (g.kind == GuiCommandKind::Texture) {
+            if (const std::optional<Color> mean = MeanColour(g.texture)) {
+                const float a = g.alphaBlend ? std::clamp(mean->a * tint.a, 0.0f, 1.0f) : 1.0f;
+                cairo_rectangle(cr_, b.x0, b.y0, w, h);
+                SetColor(cr_, Color(mean->r * tint.r, mean->g * tint.g, mean->b * tint.b, a));
+                cairo_fill(cr_);
+                return;
+            }
+        }
         bool centred = false;
         switch (g.kind) {
             case GuiCommandKind::Label:
