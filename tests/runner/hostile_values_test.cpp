@@ -29,11 +29,7 @@ namespace {
 
 const std::string DEMO = std::string(GAME_SOURCE_DIR) + "/content/demo";
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int FRAMES = 500;
-#else
-constexpr int FRAMES = 2000;
-#endif
+constexpr int FRAMES = 2000;  // about a second under the sanitizers
 
 // The types whose numbers are turned hostile.
 constexpr std::string_view HOSTILE_TYPES[] = {
