@@ -1,21 +1,26 @@
-// The language store's lookups against the bare file I/O they must do.
+// The language store's lookups against the bare work they must do.
 //
-// Every lookup refreshes the writable copy from the shipped file and answers
-// from the file's content at that moment, so it must at least read the shipped
-// file and either compare it with the copy or write the copy. Those bare costs
-// are measured in the same run with the same files:
-//   BM_BareReadAndCompare  read the shipped file, read the copy, compare them
+// A lookup must answer from the language file's content at that moment and
+// keep the writable copy equal to the shipped file. The store asks for the
+// identity (size, time stamp, inode) of both files and reads nothing when
+// neither changed, so the bare cost of a lookup of an unchanged file is two
+// metadata queries. Measured in the same run with the same files:
+//   BM_BareMetadata        two stat() calls, the shipped file and the copy
+//   BM_BareReadAndCompare  read both files whole and compare them (what each
+//                          lookup did before the identities were kept)
 //   BM_BareReadAndWrite    read the shipped file, write the copy (plain write)
 //   BM_BareParse           one parse of the file (what a changed file costs on top)
 // and set beside
 //   BM_LoadJson            one LoadJson lookup of an unchanged file
 //   BM_LoadJsonChanging    a lookup after every change of the shipped file
 //   BM_SceneStart          the start of a scene with 200 LocalizedText labels
-// with two files: 40 languages x 250 keys (about 400 KB, non-ASCII texts) and
-// 1 language x 50 keys. Targets: LoadJson within 2x of BareReadAndCompare; the
-// scene start within 2x of 200 x BareReadAndCompare. BM_LoadJsonRatio and
-// BM_SceneStartRatio time the two sides alternately (so that a busy machine
-// weighs on both alike) and report ours / bare as the counter "ratio".
+// with three files: 40 languages x 250 keys (about 400 KB, non-ASCII texts),
+// 1 language x 50 keys, and (for the lookups of an unchanged file) 40
+// languages x 31,250 keys (about 50 MB). Targets: LoadJson within 2x of
+// BareMetadata; the scene start within 2x of 200 x BareMetadata.
+// BM_LoadJsonRatio and BM_SceneStartRatio time the two sides alternately (so
+// that a busy machine weighs on both alike) and report ours / bare as the
+// counter "ratio".
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -36,6 +41,7 @@
 #include "platform/json/json_reader.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/memory_preference_store.h"
+#include "platform/storage/read_limits.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -110,15 +116,23 @@ class Setup {
         platform::Application::SetShippedDataPath((root_ / "data").string());
         platform::Application::SetWritableDataPath((root_ / "save").string());
         platform::PreferenceStore::SetCurrent(&preferences_);
+        platform::ReadLimits::SetDataFileBytes(256u << 20);  // the 50 MB file reads too
         Language::Reset();
         bytes_ = LanguageFile(languages, keys);
         std::ofstream(ShippedPath(), std::ios::binary) << bytes_;
         // The last language: its object is the furthest into the file.
         Language::SetLanguage(localization::ToString(static_cast<DeviceLanguage>(languages - 1)));
         if (!Language::HasValue(Key(keys - 1))) std::abort();
+        // As on a device, both files were written well before the lookups:
+        // their identities are settled.
+        for (const std::string& path : {ShippedPath(), CopyPath()})
+            std::filesystem::last_write_time(
+                path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
+        if (!Language::HasValue(Key(keys - 1))) std::abort();
     }
     ~Setup() {
         Language::Reset();
+        platform::ReadLimits::Reset();
         platform::PreferenceStore::SetCurrent(nullptr);
         platform::Application::Reset();
         std::filesystem::remove_all(root_);
@@ -139,6 +153,11 @@ class Setup {
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({40, 250})->Args({1, 50})->ArgNames({"languages", "keys"});
 }
+// With the 50 MB file, for what does not parse or copy it at every iteration.
+void SizesWithLarge(benchmark::internal::Benchmark* b) {
+    Sizes(b);
+    b->Args({40, 31250});
+}
 
 void Report(benchmark::State& state, const Setup& setup) {
     state.counters["file_bytes"] = static_cast<double>(setup.Bytes().size());
@@ -155,7 +174,20 @@ void BM_BareReadAndCompare(benchmark::State& state) {
     }
     Report(state, setup);
 }
-BENCHMARK(BM_BareReadAndCompare)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareReadAndCompare)->Apply(SizesWithLarge)->Unit(benchmark::kMicrosecond);
+
+void BareMetadata(const Setup& setup) {
+    benchmark::DoNotOptimize(file_io::IdentityOf(setup.ShippedPath()));
+    benchmark::DoNotOptimize(file_io::IdentityOf(setup.CopyPath()));
+}
+
+void BM_BareMetadata(benchmark::State& state) {
+    Setup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state)
+        BareMetadata(setup);
+    Report(state, setup);
+}
+BENCHMARK(BM_BareMetadata)->Apply(SizesWithLarge)->Unit(benchmark::kMicrosecond);
 
 void BM_BareReadAndWrite(benchmark::State& state) {
     Setup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -188,7 +220,7 @@ void BM_LoadJson(benchmark::State& state) {
     }
     Report(state, setup);
 }
-BENCHMARK(BM_LoadJson)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadJson)->Apply(SizesWithLarge)->Unit(benchmark::kMicrosecond);
 
 // The worst case: the shipped file changes before every lookup, so each one
 // writes the copy and parses.
@@ -242,12 +274,6 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void BareLookupIo(const Setup& setup) {
-    const platform::FileReadResult a = file_io::ReadAll(setup.ShippedPath());
-    const platform::FileReadResult b = file_io::ReadAll(setup.CopyPath());
-    benchmark::DoNotOptimize(a.Bytes() == b.Bytes());
-}
-
 void BM_LoadJsonRatio(benchmark::State& state) {
     Setup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const std::string key = Key(static_cast<int>(state.range(1)) - 1);
@@ -259,7 +285,7 @@ void BM_LoadJsonRatio(benchmark::State& state) {
         benchmark::DoNotOptimize(text);
         ours += Since(start);
         start = Clock::now();
-        BareLookupIo(setup);
+        BareMetadata(setup);
         bare += Since(start);
     }
     state.counters["ratio"] = ours / bare;
@@ -267,7 +293,7 @@ void BM_LoadJsonRatio(benchmark::State& state) {
     state.counters["bare_us"] = 1e6 * bare / static_cast<double>(state.iterations());
     Report(state, setup);
 }
-BENCHMARK(BM_LoadJsonRatio)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadJsonRatio)->Apply(SizesWithLarge)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneStartRatio(benchmark::State& state) {
     Setup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -289,7 +315,7 @@ void BM_SceneStartRatio(benchmark::State& state) {
         }
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < LABELS; ++i)
-            BareLookupIo(setup);
+            BareMetadata(setup);
         bare += Since(start);
     }
     state.counters["ratio"] = ours / bare;

@@ -29,6 +29,7 @@
 #include "localization/language.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/core/application.h"
@@ -82,7 +83,14 @@ struct LookupCache {
     // The bytes answered from, and their tree (none when they are not JSON).
     std::string bytes;
     std::optional<JsonDocument> document;
+    // Large language objects by key, made on their first lookup: finding a
+    // member by name walks the object, which for tens of thousands of keys
+    // costs more than the rest of a lookup. The views live in the document.
+    std::unordered_map<std::string, std::unordered_map<std::string_view, JsonNode>> keysOf;
 };
+
+// Language objects with more members than this get an index.
+constexpr std::size_t INDEXED_OBJECT_SIZE = 64;
 
 struct StoreState {
     std::shared_ptr<Language::LanguageList> activeLanguages =
@@ -226,6 +234,7 @@ void RefreshCache(const Identity& shippedBefore, const platform::Object* context
             });
         if (!cache.document) fault = true;
         cache.bytes = std::move(bytes);
+        cache.keysOf.clear();
     } else if (!cache.document) {
         fault = true;  // the same bytes, already reported
     }
@@ -272,6 +281,22 @@ std::optional<std::string> StringOf(const JsonNode& node) {
     return std::string(*text);
 }
 
+// root[language][key], through the index of a large language object.
+JsonNode KeyOf(const JsonNode& root, const std::string& language, std::string_view key) {
+    const JsonNode texts = root[language];
+    if (texts.Size() <= INDEXED_OBJECT_SIZE) return texts[key];
+    auto& keysOf = State().cache.keysOf;
+    auto it = keysOf.find(language);
+    if (it == keysOf.end()) {
+        it = keysOf.emplace(language, std::unordered_map<std::string_view, JsonNode>()).first;
+        it->second.reserve(texts.Size());
+        for (std::size_t i = 0; i < texts.Size(); ++i)
+            it->second.emplace(texts.MemberName(i), texts.MemberValue(i));  // the first stays
+    }
+    const auto found = it->second.find(key);
+    return found != it->second.end() ? found->second : texts[key];  // a placeholder
+}
+
 Language::Lookup FindIn(std::string_view key, const std::string* childKey,
                         const platform::Object* context) {
     Language::Lookup lookup;
@@ -280,7 +305,7 @@ Language::Lookup FindIn(std::string_view key, const std::string* childKey,
         lookup.status = Language::Lookup::Status::FileError;
         return lookup;
     }
-    JsonNode node = document->Root()[Language::GetLanguage()][key];
+    JsonNode node = KeyOf(document->Root(), Language::GetLanguage(), key);
     if (childKey != nullptr) node = node[*childKey];
     if (std::optional<std::string> text = StringOf(node)) {
         lookup.status = Language::Lookup::Status::Found;

@@ -29,13 +29,9 @@ namespace {
 
 const std::string DEMO = std::string(GAME_SOURCE_DIR) + "/content/demo";
 
-// The long form runs in the optimised build; under the sanitizers, which
-// slow every frame down several times, a shorter one.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int FRAMES = 4000;
-#else
+// The whole run in every build: a shorter one, still filling up with its
+// first enemies and effects in its early half, would read as growth.
 constexpr int FRAMES = 20000;
-#endif
 constexpr int SPAWN_EVERY = 150;  // frames between two spawns, cycling the three spawners
 constexpr int SAMPLE_EVERY = 500;
 
