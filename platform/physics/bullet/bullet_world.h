@@ -185,8 +185,9 @@ struct PairFilter final : btOverlapFilterCallback {
 // so that steady motion rarely touches the tree). Without bodies Bullet's
 // step, and with it its pair search and its upkeep of the tree, does not run
 // at all: the step then re-inserts a share of the leaves itself, as Bullet's
-// step would. After a batch of insertions (a scene load) the tree is rebuilt
-// top-down once, rather than left as the one-by-one insertions shaped it.
+// step would. A batch of insertions (a scene load) rebuilds the tree top-down
+// whenever it has doubled it and grown too deep, rather than leaving it as the
+// one-by-one insertions shaped it.
 //
 // Queries walk the broadphase tree with the layer mask and test the shapes
 // exactly (our own ray and overlap tests: Bullet's convex ray cast is off by up
