@@ -696,6 +696,7 @@ std::string FrameText(int frame) {
 
 TEST_F(SqlitePreferenceStoreTest, AKilledProcessLeavesACompletePrefixOfFrames) {
     int lastReported = 0;
+    std::mt19937 moments(20261225);
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
@@ -708,15 +709,16 @@ TEST_F(SqlitePreferenceStoreTest, AKilledProcessLeavesACompletePrefixOfFrames) {
         }
         close(fds[1]);
 
-        // Let the child commit some frames, then kill it at a point that moves
-        // from round to round, most likely in the middle of a commit.
-        const int framesBeforeKill = 5 + round * 7;
+        // Let the child commit some frames, then kill it at a random moment
+        // (seeded, so a failing round repeats), most likely in the middle of
+        // a commit.
+        const int framesBeforeKill = std::uniform_int_distribution<int>(3, 60)(moments);
         int frame = 0;
         for (int seen = 0; seen < framesBeforeKill; ++seen) {
             ASSERT_EQ(read(fds[0], &frame, sizeof frame), static_cast<ssize_t>(sizeof frame));
             lastReported = frame;
         }
-        usleep(static_cast<useconds_t>(round * 37));
+        usleep(std::uniform_int_distribution<useconds_t>(0, 400)(moments));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
