@@ -290,8 +290,8 @@ int Run(const RunnerOptions& options, RunnerIo& io, const RunHooks& hooks) {
     bool picturesOk = true;
     auto takePicture = [&](std::int64_t frame, bool last) {
         if (!options.picture || !picturesOk) return;
-        if (!services.picture(*world, *options.picture, options.pictureEvery, frame, last,
-                              pictureError)) {
+        if (!services.picture(*world, *options.picture, options.pictureEvery, options.pictureRefit,
+                              frame, last, pictureError)) {
             picturesOk = false;
             log.ClearProgress();
             io.err << "runner: --picture: " << pictureError << '\n';

@@ -22,9 +22,10 @@ struct RunnerServices {
     std::function<bool(platform::World& world, const std::string& file, std::string& error)> input;
     // Called after the start scene is loaded and after every frame, with the
     // frame number; writes a picture when it decides to (`every` frames, and at
-    // the end). False with `error` set when a picture can't be written.
+    // the end), each fitted anew when `refit`, else in the framing of the first.
+    // False with `error` set when a picture can't be written.
     std::function<bool(platform::World& world, const std::string& file, std::int64_t every,
-                       std::int64_t frame, bool last, std::string& error)>
+                       bool refit, std::int64_t frame, bool last, std::string& error)>
         picture;
 
     static RunnerServices& Current();

@@ -79,6 +79,9 @@ void Describe(CLI::App& app, RunnerOptions& o, NumberTexts& n) {
     run->add_option("--picture-every", n.pictureEvery,
                     "Also write FILE-<frame>.png every N frames (default: only the last)")
         ->type_name("N");
+    run->add_flag("--picture-refit", o.pictureRefit,
+                  "Fit each picture to what it shows (default: every picture of a run keeps the "
+                  "framing fitted when the scene starts)");
     run->add_flag("--events", o.events,
                   "Also write gameplay events to the trace: shots, hits, kills, spawns and state "
                   "changes, each with its entity");
@@ -242,6 +245,10 @@ bool ParseArguments(const std::vector<std::string>& args, RunnerOptions& options
     }
     if (options.pictureEvery > 0 && !options.picture) {
         error = "--picture-every needs --picture";
+        return false;
+    }
+    if (options.pictureRefit && !options.picture) {
+        error = "--picture-refit needs --picture";
         return false;
     }
     return true;

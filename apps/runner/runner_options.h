@@ -11,7 +11,7 @@ namespace runner {
 //   run <project> [--scene index|name] [--frames N | --seconds S] [--fps F]
 //       [--seed N] [--input timeline.json] [--prefs file | --fresh]
 //       [--trace out.jsonl] [--watch "entity-path:Component.member"]...
-//       [--picture out.png] [--picture-every N] [--log] [--quiet] [--strict]
+//       [--picture out.png] [--picture-every N] [--picture-refit] [--log] [--quiet] [--strict]
 //   check <project>
 //   types [TYPE]
 //   layout keys <project>
@@ -36,6 +36,8 @@ struct RunnerOptions {
     std::vector<std::string> watches;
     std::optional<std::string> picture;
     std::int64_t pictureEvery = 0;
+    // Fit each picture to what it shows, instead of the framing of the first.
+    bool pictureRefit = false;
     // Echo every log line to the error stream (the trace has them anyway).
     bool log = false;
     // Gameplay event lines in the trace (shots, hits, kills, spawns, state changes).

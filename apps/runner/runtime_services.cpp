@@ -42,8 +42,10 @@ void InstallRuntimeServices() {
     // Every N frames to out-<frame>.png and the last frame to out.png; trails
     // for bullets; the plane from the scene.
     services.picture = [](platform::World& world, const std::string& file, std::int64_t every,
-                          std::int64_t frame, bool last, std::string& error) {
-        return platform::TakeRunPicture(world, file, every, frame, last, error);
+                          bool refit, std::int64_t frame, bool last, std::string& error) {
+        platform::RunPictureSettings settings;
+        settings.fixedFraming = !refit;
+        return platform::TakeRunPicture(world, file, every, frame, last, error, settings);
     };
 #endif
 }

@@ -54,6 +54,14 @@ TEST(RunnerPictures, PicturesOfTheRunAreWrittenEveryNFramesAndAtTheEnd) {
         EXPECT_EQ(size.second, 720u) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "shot-000001.png"));
+    // Fitted anew: the same still scene gives the same picture.
+    const std::string refit = (folder / "refit.png").string();
+    EXPECT_EQ(runner::Main({"run", (folder / "project.json").string(), "--fresh", "--frames", "5",
+                            "--picture", refit, "--picture-refit"},
+                           io),
+              runner::EXIT_OK)
+        << err.str();
+    EXPECT_EQ(ReadBytes(folder / "refit.png"), ReadBytes(folder / "shot.png"));
 
     EXPECT_EQ(runner::Main({"run", (folder / "project.json").string(), "--fresh", "--frames", "1",
                             "--picture", (folder / "none" / "shot.png").string()},

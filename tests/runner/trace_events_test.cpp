@@ -64,7 +64,7 @@ TEST_F(TraceEventsTest, ShotsHitsKillsSpawnsAndStateChangesWithTheirEntities) {
     const auto count = [&](const std::string& part) {
         std::size_t n = 0;
         for (const std::string& line : lines)
-            n += line.find(part) != std::string::npos ? 1 : 0;
+            if (line.find(part) != std::string::npos) ++n;
         return n;
     };
     ASSERT_FALSE(lines.empty());
