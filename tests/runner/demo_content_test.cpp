@@ -156,7 +156,7 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
           // The start key again stops the engine.
           R"({"frame":800,"time":13.333333,"event":"watch","watch":"Player Tank:TankController.engineRunning","value":false})",
           // The gate at the end of the walkway leads back to the menu.
-          R"("event":"scene","index":5,"name":"menu")"}},
+          R"("event":"scene","index":0,"name":"menu")"}},
         // The menu: the advert shows after a second and a tap closes it; the
         // options preview, save and close; a battle loads by name and its
         // player walks through the gate back to the menu.
@@ -167,7 +167,7 @@ TEST_F(DemoContentTest, EachSceneRunsItsScriptWithoutErrors) {
           R"("text":"Interstitial was loaded.")",
           R"("event":"advert","advert":1,"operation":"closed")",
           R"("watch":"Menu Canvas/Video Options/Quality Name:Text.text","value":"High")",
-          R"("event":"scene","index":0,"name":"battle_3d")",
+          R"("event":"scene","index":1,"name":"battle_3d")",
           R"("event":"advert","advert":2,"operation":"closed")"}},
         // The first-generation panel: every change previewed, Cancel restores,
         // Save keeps; the post-processing effect follows its switch.

@@ -69,7 +69,7 @@ TEST_F(TraceEventsTest, ShotsHitsKillsSpawnsAndStateChangesWithTheirEntities) {
     };
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(),
-              R"({"frame":0,"time":0,"event":"scene","index":0,"name":"battle_3d"})");
+              R"({"frame":0,"time":0,"event":"scene","index":1,"name":"battle_3d"})");
     const std::vector<std::string> expected = {
         R"({"frame":2,"time":0.033333335,"event":"turret state changes","entity":"Turret West","detail":"Idle -> Deploying"})",
         R"({"frame":35,"time":0.5833333,"event":"turret state changes","entity":"Turret West","detail":"Deploying -> Attacking"})",
