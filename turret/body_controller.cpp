@@ -16,10 +16,12 @@ void BodyController::OnCreate() {
     originalRotation_ = own.LocalRotation();
     lastFrameRotation_ = originalRotation_;
     const Vector3 rest = originalRotation_.EulerAngles();
-    goal3D_ =
-        detail::Between({}, 1, detail::Product(detail::Turn(rest.x, 0), detail::Turn(rest.z, 2)));
-    goal2D_ =
-        detail::Between(detail::Product(detail::Turn(rest.y, 1), detail::Turn(rest.x, 0)), 2, {});
+    goal3D_ = detail::Between({}, 1,
+                              detail::Product(detail::Turn(static_cast<double>(rest.x), 0),
+                                              detail::Turn(static_cast<double>(rest.z), 2)));
+    goal2D_ = detail::Between(detail::Product(detail::Turn(static_cast<double>(rest.y), 1),
+                                              detail::Turn(static_cast<double>(rest.x), 0)),
+                              2, {});
     yawOnlyGoal_ = rest.x == 0.0f && rest.z == 0.0f;
 }
 

@@ -16,7 +16,8 @@ void CannonController::OnCreate() {
     originalRotation_ = own.LocalRotation();
     lastFrameRotation_ = originalRotation_;
     const Vector3 rest = originalRotation_.EulerAngles();
-    goal_ = detail::Between(detail::Turn(rest.y, 1), 0, detail::Turn(rest.z, 2));
+    goal_ = detail::Between(detail::Turn(static_cast<double>(rest.y), 1), 0,
+                            detail::Turn(static_cast<double>(rest.z), 2));
 }
 
 void CannonController::SetTurretActor(ITurret& actor) {

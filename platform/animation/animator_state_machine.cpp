@@ -232,7 +232,7 @@ void AnimatorStateMachine::Play(std::string_view nameOrPath, int layer, float no
 // ---- stepping ----
 
 double AnimatorStateMachine::Speed(const State& state) const {
-    double speed = state.speed;
+    double speed = static_cast<double>(state.speed);
     if (state.speedParameter >= 0)
         speed *=
             static_cast<double>(values_[static_cast<std::size_t>(state.speedParameter)].number);
@@ -247,7 +247,7 @@ void AnimatorStateMachine::AdvanceTime(const State& state, double& time, double 
 bool AnimatorStateMachine::MayFire(const Transition& transition, const State& source, double before,
                                    double after) const {
     if (transition.hasExitTime) {
-        const double exit = transition.exitTime;
+        const double exit = static_cast<double>(transition.exitTime);
         if (source.loop && exit < 1.0) {
             // The cycle position is at or past the exit time, or this step went past it
             // and into the next cycle.
@@ -288,11 +288,11 @@ void AnimatorStateMachine::Fire(LayerRun& run, const Transition& transition) {
             values_[static_cast<std::size_t>(c.parameter)].flag = false;
     if (transition.duration <= 0.0f) {
         run.state = transition.destination;
-        run.time = transition.offset;
+        run.time = static_cast<double>(transition.offset);
         run.transition = nullptr;
     } else {
         run.transition = &transition;
-        run.nextTime = transition.offset;
+        run.nextTime = static_cast<double>(transition.offset);
         run.elapsed = 0.0;
     }
 }
@@ -306,7 +306,7 @@ void AnimatorStateMachine::Advance(float deltaTime) {
         Log::Error(Format(BAD_STEP, {math::FloatToText(deltaTime)}), context_);
         return;
     }
-    const double dt = deltaTime;
+    const double dt = static_cast<double>(deltaTime);
     const auto& layers = controller_->Layers();
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         LayerRun& run = layers_[l];

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-UiSystem::UiSystem(World& world) : world_(world) {}
+UiSystem::UiSystem(World&) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::AddCanvas(Canvas& canvas) {

@@ -52,7 +52,6 @@ class UiSystem final : public WorldSystem {
     void AdvanceFades(float scaledDelta, float unscaledDelta);
     void RebuildQueued();
 
-    World& world_;
     std::vector<Canvas*> canvases_;
     std::vector<Ref<UiGraphic>> rebuildQueue_;
     std::vector<Ref<UiGraphic>> rebuilding_;

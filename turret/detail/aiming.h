@@ -50,7 +50,7 @@ inline platform::Quaternion LerpBlend(const platform::Quaternion& a, const platf
 // sin(theta) for the half angle theta between two unit quaternions whose
 // |dot| is d = cos(theta), in double: 1 - d^2 cancels for close ones.
 inline float HalfAngleSine(float d) {
-    const double dd = d;
+    const double dd = static_cast<double>(d);
     return static_cast<float>(std::sqrt(1.0 - dd * dd));
 }
 
@@ -165,7 +165,8 @@ inline constexpr double DEG_TO_RAD = 0.017453292519943295;
 inline constexpr double GIMBAL_LOCK = 0.99999999;
 
 inline bool AtGimbalLock(const platform::Quaternion& q) {
-    const double x = q.x, y = q.y, z = q.z, w = q.w;
+    const double x = static_cast<double>(q.x), y = static_cast<double>(q.y),
+                 z = static_cast<double>(q.z), w = static_cast<double>(q.w);
     // |2 (yz - wx) / |q|^2| > GIMBAL_LOCK, without the division.
     return std::abs(2.0 * (y * z - w * x)) > GIMBAL_LOCK * (x * x + y * y + z * z + w * w);
 }
@@ -259,8 +260,8 @@ inline bool ElevationGoalHalfTurn(const platform::Vector3& p, double& c, double&
     const float n = std::sqrt(sum * sum + p.y * p.y);
     if (!(n < INFINITY)) return false;
     const float inverse = 1.0f / n;
-    c = -sum * inverse;
-    s = p.y * inverse;
+    c = static_cast<double>(-sum * inverse);
+    s = static_cast<double>(p.y * inverse);
     return true;
 }
 
@@ -280,8 +281,8 @@ inline bool YawGoalHalfTurn(const platform::Vector3& p, double& c, double& s) {
     const float n = std::sqrt(a * a + b * b);
     if (!(n < INFINITY) || !(n > 0.0f)) return false;
     const float inverse = 1.0f / n;
-    c = -a * inverse;
-    s = -b * inverse;
+    c = static_cast<double>(-a * inverse);
+    s = static_cast<double>(-b * inverse);
     return true;
 }
 
@@ -294,8 +295,8 @@ struct FixedTurns {
 
 inline FixedTurns Turn(double degrees, int axis) {
     const float half = static_cast<float>(static_cast<double>(degrees) * DEG_TO_RAD * 0.5);
-    const double s = std::sin(half);
-    FixedTurns q{0, 0, 0, std::cos(half)};
+    const double s = static_cast<double>(std::sin(half));
+    FixedTurns q{0, 0, 0, static_cast<double>(std::cos(half))};
     (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = s;
     return q;
 }
@@ -339,7 +340,7 @@ inline platform::Quaternion GoalAt(const TurnBetween& t, double c, double s) {
 inline platform::Quaternion GoalAt(const TurnBetween& t, float degrees) {
     // The half angle is rounded as Turn rounds it.
     const float half = static_cast<float>(static_cast<double>(degrees) * DEG_TO_RAD * 0.5);
-    return GoalAt(t, std::cos(half), std::sin(half));
+    return GoalAt(t, static_cast<double>(std::cos(half)), static_cast<double>(std::sin(half)));
 }
 
 // The shortest-arc rotation taking the up axis to d (Quaternion::FromToRotation

@@ -38,6 +38,39 @@ enum class JsonNumberKind : std::uint8_t { Int64, Uint64, Double, Float };
 
 inline constexpr std::uint32_t JSON_NO_OFFSET = 0xFFFFFFFFu;
 
+struct JsonNodeData;
+
+// The payloads of a node, one per kind; a node holds one of them (the union in
+// JsonNodeData). Declared apart, since a type may not be declared inside an
+// anonymous union.
+struct JsonStringData {
+    const char* data;
+    std::uint32_t size;
+};
+struct JsonNumberData {
+    union {
+        std::int64_t i;
+        std::uint64_t u;
+        double d;
+        float f;
+    };
+    // A number read from text keeps the length of its literal (which starts
+    // at `offset` in the source), so that it is written back as it was read
+    // and converts to float without a detour through double. 0 for numbers
+    // made in code.
+    std::uint32_t literalSize;
+};
+struct JsonObjectData {
+    JsonMember* members;
+    std::uint32_t size;
+    std::uint32_t capacity;
+};
+struct JsonArrayData {
+    JsonNodeData** items;
+    std::uint32_t size;
+    std::uint32_t capacity;
+};
+
 struct JsonNodeData {
     JsonType type = JsonType::Null;
     JsonNumberKind numberKind = JsonNumberKind::Int64;
@@ -46,33 +79,10 @@ struct JsonNodeData {
     JsonNodeData* parent = nullptr;         // null for the root and for detached nodes
     union {
         bool boolean;
-        struct {
-            const char* data;
-            std::uint32_t size;
-        } string;
-        struct {
-            union {
-                std::int64_t i;
-                std::uint64_t u;
-                double d;
-                float f;
-            };
-            // A number read from text keeps the length of its literal (which
-            // starts at `offset` in the source), so that it is written back as it
-            // was read and converts to float without a detour through double.
-            // 0 for numbers made in code.
-            std::uint32_t literalSize;
-        } number;
-        struct {
-            JsonMember* members;
-            std::uint32_t size;
-            std::uint32_t capacity;
-        } object;
-        struct {
-            JsonNodeData** items;
-            std::uint32_t size;
-            std::uint32_t capacity;
-        } array;
+        JsonStringData string;
+        JsonNumberData number;
+        JsonObjectData object;
+        JsonArrayData array;
     };
 
     JsonNodeData() : string{nullptr, 0} {}
