@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bare_detour_walker.h"
 #include "level/controller.h"
 #include "level/rotation.h"
 #include "platform/animation/animator.h"
@@ -134,63 +135,21 @@ BENCHMARK(BM_Wanderers_200_PerCharacter);
 
 void BM_Wanderers_200_BareDetourAgentStep(benchmark::State& state) {
     Field field;
-    detail::NavMeshData& data = *detail::DataOf(field.mesh);
-    dtNavMeshQuery& query = *data.query;
-    const dtQueryFilter& filter = data.allAreas;
-    float extents[3];
-    detail::ToDetour(field.mesh.QueryExtents(), extents);
+    bench::BareDetourWalker walker(*detail::DataOf(field.mesh), field.mesh.QueryExtents());
     std::vector<dtPathCorridor> corridors(WANDERERS);
     std::vector<std::size_t> spot(WANDERERS, 0);
-    dtPolyRef polys[detail::MAX_PATH_POLYS];
     platform::Random random(5);
-    const auto plan = [&](dtPathCorridor& corridor, const Vector3& target) {
-        float to[3];
-        float end[3];
-        detail::ToDetour(target, to);
-        dtPolyRef endRef = 0;
-        query.findNearestPoly(to, extents, &filter, &endRef, end);
-        int count = 0;
-        query.findPath(corridor.getFirstPoly(), endRef, corridor.getPos(), end, &filter, polys,
-                       &count, detail::MAX_PATH_POLYS);
-        corridor.setCorridor(end, polys, count);
-    };
     const auto next = [&](std::size_t w) {
         spot[w] = static_cast<std::size_t>(random.Range(0, static_cast<int>(SPOTS_EACH)));
         return field.spots[w * SPOTS_EACH + spot[w]];
     };
     for (std::size_t w = 0; w < WANDERERS; ++w) {
-        dtPathCorridor& corridor = corridors[w];
-        corridor.init(detail::MAX_PATH_POLYS);
-        float from[3];
-        float start[3];
-        detail::ToDetour(field.spots[w * SPOTS_EACH], from);
-        dtPolyRef startRef = 0;
-        query.findNearestPoly(from, extents, &filter, &startRef, start);
-        corridor.reset(startRef, start);
-        plan(corridor, next(w));
+        walker.Start(corridors[w], field.spots[w * SPOTS_EACH]);
+        walker.Plan(corridors[w], next(w));
     }
     for (auto _ : state) {
-        for (std::size_t w = 0; w < WANDERERS; ++w) {
-            dtPathCorridor& corridor = corridors[w];
-            float corners[4 * 3];
-            unsigned char flags[4];
-            dtPolyRef refs[4];
-            const int n = corridor.findCorners(corners, flags, refs, 4, &query, &filter);
-            const float* pos = corridor.getPos();
-            const float d = n > 0 ? std::sqrt(dtVdistSqr(pos, corners)) : 0.0f;
-            if (n == 0 || ((flags[n - 1] & DT_STRAIGHTPATH_END) != 0 && n == 1 && d < 1e-3f)) {
-                plan(corridor, next(w));
-                continue;
-            }
-            const float walk = SPEED * STEP;
-            float to[3];
-            if (walk >= d) {
-                dtVcopy(to, corners);
-            } else {
-                dtVlerp(to, pos, corners, walk / d);
-            }
-            corridor.movePosition(to, &query, &filter);
-        }
+        for (std::size_t w = 0; w < WANDERERS; ++w)
+            if (!walker.Step(corridors[w], SPEED * STEP)) walker.Plan(corridors[w], next(w));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(WANDERERS));
 }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "bench/bare_detour_walker.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/random.h"
@@ -150,59 +151,19 @@ BENCHMARK(BM_AgentStep);
 
 void BM_AgentStep_BareDetour(benchmark::State& state) {
     Field field;
-    detail::NavMeshData& data = *detail::DataOf(field.mesh);
-    dtNavMeshQuery& query = *data.query;
-    const dtQueryFilter& filter = data.allAreas;
-    float extents[3];
-    detail::ToDetour(field.mesh.QueryExtents(), extents);
+    bench::BareDetourWalker walker(*detail::DataOf(field.mesh), field.mesh.QueryExtents());
     std::vector<dtPathCorridor> corridors(AGENTS);
     std::vector<std::size_t> trip(AGENTS);
-    dtPolyRef polys[detail::MAX_PATH_POLYS];
-    const auto plan = [&](dtPathCorridor& corridor, const Vector3& target) {
-        float to[3];
-        float end[3];
-        detail::ToDetour(target, to);
-        dtPolyRef endRef = 0;
-        query.findNearestPoly(to, extents, &filter, &endRef, end);
-        int count = 0;
-        query.findPath(corridor.getFirstPoly(), endRef, corridor.getPos(), end, &filter, polys,
-                       &count, detail::MAX_PATH_POLYS);
-        corridor.setCorridor(end, polys, count);
-    };
     for (std::size_t a = 0; a < AGENTS; ++a) {
         trip[a] = a % field.trips.size();
-        dtPathCorridor& corridor = corridors[a];
-        corridor.init(detail::MAX_PATH_POLYS);
-        float from[3];
-        float start[3];
-        detail::ToDetour(field.trips[trip[a]].from, from);
-        dtPolyRef startRef = 0;
-        query.findNearestPoly(from, extents, &filter, &startRef, start);
-        corridor.reset(startRef, start);
-        plan(corridor, field.trips[trip[a]].to);
+        walker.Start(corridors[a], field.trips[trip[a]].from);
+        walker.Plan(corridors[a], field.trips[trip[a]].to);
     }
     for (auto _ : state) {
         for (std::size_t a = 0; a < AGENTS; ++a) {
-            dtPathCorridor& corridor = corridors[a];
-            float corners[4 * 3];
-            unsigned char flags[4];
-            dtPolyRef refs[4];
-            const int n = corridor.findCorners(corners, flags, refs, 4, &query, &filter);
-            const float* pos = corridor.getPos();
-            const float d = n > 0 ? std::sqrt(dtVdistSqr(pos, corners)) : 0.0f;
-            if (n == 0 || ((flags[n - 1] & DT_STRAIGHTPATH_END) != 0 && n == 1 && d < 1e-3f)) {
-                trip[a] = (trip[a] + 1) % field.trips.size();
-                plan(corridor, field.trips[trip[a]].to);
-                continue;
-            }
-            const float walk = SPEED * STEP;
-            float next[3];
-            if (walk >= d) {
-                dtVcopy(next, corners);
-            } else {
-                dtVlerp(next, pos, corners, walk / d);
-            }
-            corridor.movePosition(next, &query, &filter);
+            if (walker.Step(corridors[a], SPEED * STEP)) continue;
+            trip[a] = (trip[a] + 1) % field.trips.size();
+            walker.Plan(corridors[a], field.trips[trip[a]].to);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(AGENTS));
