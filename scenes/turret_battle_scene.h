@@ -34,10 +34,11 @@ inline platform::LayerMask SolidLayers() {
     return {~platform::LayerMask::Of(IGNORE_RAYCAST).value};
 }
 
-// Folded "Idle", "Unfold" (0.1 s), "Deployed", "Fold" (0.1 s).
-inline std::unique_ptr<platform::AnimatorController> DeployController() {
+// The deploy parameters and the "Base Layer" of a turret's controller: folded
+// "Idle", "Unfold" (0.1 s at the deploy speed), "Deployed", "Fold" (0.1 s at
+// the fold speed).
+inline void AddDeployLayer(platform::AnimatorControllerBuilder& b) {
     using platform::AnimatorConditionMode;
-    platform::AnimatorControllerBuilder b("Turret");
     b.AddTrigger("deploy").AddTrigger("fold").AddFloat("deploySpeed").AddFloat("foldSpeed");
     auto base = b.AddLayer("Base Layer");
     base.AddState("Idle").Loop(true);
@@ -48,6 +49,12 @@ inline std::unique_ptr<platform::AnimatorController> DeployController() {
     base.AddTransition("Unfold", "Deployed").ExitTime(1.0f);
     base.AddTransition("Deployed", "Fold").When("fold", AnimatorConditionMode::True);
     base.AddTransition("Fold", "Idle").ExitTime(1.0f);
+}
+
+// A turret's deploy controller with that layer alone.
+inline std::unique_ptr<platform::AnimatorController> DeployController() {
+    platform::AnimatorControllerBuilder b("Turret");
+    AddDeployLayer(b);
     return std::move(b.Build().controller);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller_builder.h"
+#include "scenes/turret_battle_scene.h"
 #include "tests/turret/turret_test_support.h"
 #include "turret/kinetra_animation_controller.h"
 
@@ -17,21 +18,11 @@ using platform::Animator;
 using platform::AnimatorConditionMode;
 using platform::AnimatorControllerBuilder;
 
-// Folded "Idle", "Unfold" (0.1 s at the deploy speed), "Deployed", "Fold"
-// (0.1 s at the fold speed) on "Base Layer"; a second layer holds a state that
-// is also named "Idle".
+// The battle's deploy layer ("Base Layer": folded "Idle", "Unfold", "Deployed",
+// "Fold"); a second layer holds a state that is also named "Idle".
 std::unique_ptr<platform::AnimatorController> DeployController() {
     AnimatorControllerBuilder b("Turret");
-    b.AddTrigger("deploy").AddTrigger("fold").AddFloat("deploySpeed").AddFloat("foldSpeed");
-    auto base = b.AddLayer("Base Layer");
-    base.AddState("Idle").Loop(true);
-    base.AddState("Unfold").Length(0.1f).SpeedParameter("deploySpeed");
-    base.AddState("Deployed").Loop(true);
-    base.AddState("Fold").Length(0.1f).SpeedParameter("foldSpeed");
-    base.AddTransition("Idle", "Unfold").When("deploy", AnimatorConditionMode::True);
-    base.AddTransition("Unfold", "Deployed").ExitTime(1.0f);
-    base.AddTransition("Deployed", "Fold").When("fold", AnimatorConditionMode::True);
-    base.AddTransition("Fold", "Idle").ExitTime(1.0f);
+    scenes::AddDeployLayer(b);
     auto other = b.AddLayer("Other");
     other.AddState("Rest").Loop(true);
     other.AddState("Idle").Loop(true);
