@@ -9,7 +9,8 @@
 // left out (it is linear and timed by bench_content_load). Reported per
 // entity: the time ("us_per_entity", target: at 100,000 within 1.3x of that at
 // 10,000) and the heap in use after the first step ("bytes_per_entity", from
-// malloc's own statistics), beside the sizes of the objects an entity makes.
+// malloc's own statistics and the runtime's pool), beside the sizes of the
+// objects an entity makes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -20,6 +21,7 @@
 
 #include "platform/content/content_library.h"
 #include "platform/core/log.h"
+#include "platform/core/memory_pool.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/json/json_reader.h"
@@ -77,7 +79,7 @@ void Load(benchmark::State& state, bool grid) {
     double seconds = 0.0;
     double bytes = 0.0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = mallinfo2().uordblks + detail::PoolBytesInUse();
         auto world = std::make_unique<World>();
         ContentLibrary& library = ContentLibrary::Of(*world);
         Physics& physics = Physics::Of(*world);
@@ -88,7 +90,7 @@ void Load(benchmark::State& state, bool grid) {
         if (!ok || physics.ColliderCount() != static_cast<std::size_t>(entities)) std::abort();
         const double s = std::chrono::duration<double>(end - start).count();
         seconds += s;
-        bytes += static_cast<double>(mallinfo2().uordblks - before);
+        bytes += static_cast<double>(mallinfo2().uordblks + detail::PoolBytesInUse() - before);
         state.SetIterationTime(s);
         state.PauseTiming();
         world.reset();  // the teardown is not timed

@@ -21,10 +21,6 @@ std::string_view Component::TypeName() const {
     return type_ != nullptr ? std::string_view(type_->name) : Object::TypeName();
 }
 
-Transform& Component::GetTransform() const {
-    return entity_->GetTransform();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -46,7 +46,7 @@ class Component : public Object {
     std::string_view TypeName() const override;
 
     Entity& GetEntity() const { return *entity_; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *transform_; }
     World& GetWorld() const { return *world_; }
 
     // The component's own switch. Disabling stops its per-frame steps, not its tasks.
@@ -115,6 +115,7 @@ class Component : public Object {
     friend class World;
 
     Entity* entity_ = nullptr;
+    Transform* transform_ = nullptr;  // the entity's, fixed for its life (read every frame)
     World* world_ = nullptr;
     const TypeInfo* type_ = nullptr;
     const void* typeKey_ = nullptr;

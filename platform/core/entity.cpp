@@ -49,6 +49,7 @@ Component& Entity::AttachComponent(std::unique_ptr<Component> component, const v
                                    std::uint8_t hooks, const TypeInfo* type) {
     Component& c = *component;
     c.entity_ = this;
+    c.transform_ = transform_;
     c.world_ = world_;
     c.typeKey_ = typeKey;
     c.hooks_ = hooks;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/pool_allocator.h"
 #include "platform/core/type_info.h"
 
 namespace platform {
@@ -167,7 +168,8 @@ class Entity final : public Object {
 
     World* world_;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>
+        components_;
     std::string tag_{UNTAGGED};
     int layer_ = 0;
     SceneId scene_;

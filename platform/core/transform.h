@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/pool_allocator.h"
 #include "platform/core/transform_watch.h"
 #include "platform/math/matrix4.h"
 #include "platform/math/quaternion.h"
@@ -138,7 +139,8 @@ class Transform : public Component {
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    std::vector<TransformWatch*> watches_;  // queued on every change of this or an ancestor
+    // Queued on every change of this or an ancestor.
+    std::vector<TransformWatch*, detail::PoolAllocator<TransformWatch*>> watches_;
     bool hasChanged_ = true;
     inline static std::uint64_t changeCount_ = 0;
     inline static std::uint64_t hierarchyChangeCount_ = 0;

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/memory_pool.h"
+
 namespace platform {
 
 class Transform;
@@ -28,6 +30,14 @@ class TransformWatch {
     ~TransformWatch() { Reset(); }
     TransformWatch(const TransformWatch&) = delete;
     TransformWatch& operator=(const TransformWatch&) = delete;
+
+    // Watches (the physics runtimes' proxies) come from the runtime's pool,
+    // beside one another in the order they were made. A derived watch is
+    // deleted as its own type.
+    static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        detail::PoolFree(block, size);
+    }
 
     // Watches `transform` (for its own changes and its ancestors') into
     // `list`. It is not queued by this call; Queue() does that on request.

@@ -49,20 +49,51 @@ constexpr int TOP_DOWN_BUCKET = 2;
 // colliders listed in order grows far deeper.
 constexpr double MAX_DEPTH_FACTOR = 3.0;
 
-// Collects what a trigger's bounds touch in the tree, a body's side as its solids.
+// Collects the objects a trigger's bounds touch in the tree. Their records are
+// read afterwards, in two passes that each ask for the next step's memory
+// ahead (the object's user fields, then the proxy's first lines): in a world
+// larger than the cache the candidates' misses then overlap instead of
+// following one another inside the tree walk.
 struct TriggerQuery final : btBroadphaseAabbCallback {
-    std::vector<ColliderProxy*>* found = nullptr;
+    std::vector<const btCollisionObject*>* found = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == 0) {
-            found->push_back(static_cast<ColliderProxy*>(object->getUserPointer()));
-        } else {
-            const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-            found->insert(found->end(), body->solids.begin(), body->solids.end());
-        }
+        __builtin_prefetch(reinterpret_cast<const char*>(object) + UserFieldsOffset());
+        found->push_back(object);
         return true;
     }
+    // Where a collision object keeps its user pointer and index.
+    static std::ptrdiff_t UserFieldsOffset() {
+        static const std::ptrdiff_t offset = [] {
+            struct Peek : btCollisionObject {
+                std::ptrdiff_t Offset() const {
+                    return reinterpret_cast<const char*>(&m_userObjectPointer) -
+                           reinterpret_cast<const char*>(this);
+                }
+            };
+            const Peek peek;
+            return peek.Offset();
+        }();
+        return offset;
+    }
 };
+
+// The colliders of the found objects (a body's side as its solids).
+void ResolveCandidates(const std::vector<const btCollisionObject*>& objects,
+                       std::vector<ColliderProxy*>& out) {
+    out.clear();
+    for (const btCollisionObject* object : objects) {
+        if (object->getUserIndex() == 0) {
+            auto* p = static_cast<ColliderProxy*>(object->getUserPointer());
+            __builtin_prefetch(reinterpret_cast<const char*>(p) + 32);
+            __builtin_prefetch(reinterpret_cast<const char*>(p) + 96);
+            out.push_back(p);
+        } else {
+            const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+            out.insert(out.end(), body->solids.begin(), body->solids.end());
+        }
+    }
+}
 
 // Whether the tree is deeper than MAX_DEPTH_FACTOR x log2(leaves): a walk
 // over its nodes (about 20 instructions a node, a hundredth of a rebuild),
@@ -206,19 +237,20 @@ void BulletWorld::FindTriggerPairs() {
     PurgeForgotten();
     foundPairs_.clear();
     TriggerQuery query;
-    query.found = &candidates_;
+    query.found = &candidateObjects_;
     for (ColliderProxy* each : triggers_) {
         ColliderProxy& trigger = *each;
-        if (!trigger.inPhysics || !trigger.params.isTrigger) continue;
-        candidates_.clear();
+        if (!trigger.inPhysics || !trigger.isTrigger) continue;
+        candidateObjects_.clear();
         Vector3 min;
         Vector3 max;
         trigger.world.Bounds(min, max);
         broadphase_.aabbTest(ToBt(min), ToBt(max), query);
+        ResolveCandidates(candidateObjects_, candidates_);
         for (ColliderProxy* other : candidates_) {
             if (!other->inPhysics || other->entity == trigger.entity) continue;
             // Two triggers find each other: the older one keeps the pair.
-            if (other->params.isTrigger && other->instanceId < trigger.instanceId) continue;
+            if (other->isTrigger && other->instanceId < trigger.instanceId) continue;
             if (ShapesOverlap(trigger.world, other->world))
                 foundPairs_.push_back(MakePair(&trigger, other));
         }

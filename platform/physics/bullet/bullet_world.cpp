@@ -1,10 +1,12 @@
 #include "platform/physics/bullet/bullet_world.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
+#include "platform/core/memory_pool.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
@@ -131,6 +133,16 @@ void BulletWorld::Tune(btDbvtBroadphase& broadphase) {
     broadphase.m_prediction = 2.0f;
 }
 
+// Bullet's allocator is the process's: installed once, by the first world.
+// Its many small objects (collision objects, shapes, broadphase entries, tree
+// nodes) then lie together by kind; blocks Bullet took before go back to the
+// C allocator (memory_pool.h).
+BulletWorld::PooledBackend::PooledBackend() {
+    static std::once_flag once;
+    std::call_once(once,
+                   [] { btAlignedAllocSetCustom(&PoolAllocateForBackend, &PoolFreeForBackend); });
+}
+
 BulletWorld::BulletWorld(World& world)
     : world_(world),
       dispatcher_(&configuration_),
@@ -209,6 +221,7 @@ void BulletWorld::Register(Collider& collider) {
     p.instanceId = collider.InstanceId();
     p.layer = p.entity->Layer();
     p.params = ReadParams(collider);
+    p.isTrigger = p.params.isTrigger;
     p.index = colliders_.size();
     colliderSettings_.push_back({&collider, p.params});
     if (p.params.isTrigger) ListTrigger(p);
@@ -325,6 +338,7 @@ void BulletWorld::UnlistTrigger(ColliderProxy& p) {
 
 void BulletWorld::SetParams(ColliderProxy& p, const ShapeParams& params) {
     p.params = params;
+    p.isTrigger = params.isTrigger;
     colliderSettings_[p.index].params = params;
     if (params.isTrigger) {
         ListTrigger(p);
@@ -392,6 +406,7 @@ void BulletWorld::SyncQueuedColliders() {
                                  queuedIndexes_);
     for (const std::uint32_t i : queuedIndexes_)
         SyncCollider(*colliders_[i]);
+    layerChangesSeen_ = Entity::LayerChangeCount();
 }
 
 void BulletWorld::SyncQueuedBodies() {
@@ -420,6 +435,7 @@ void BulletWorld::SyncColliders() {
         if (queued || !SameParams(ReadParams(*settings.collider), settings.params))
             SyncCollider(*colliders_[i]);
     }
+    layerChangesSeen_ = Entity::LayerChangeCount();
 }
 
 // The same for the bodies: the queued ones, and those whose settings were
@@ -450,10 +466,14 @@ int BulletWorld::MaskOf(const BodyProxy& body) const {
 
 void BulletWorld::SyncCollider(ColliderProxy& p) {
     const ShapeParams params = ReadParams(*p.collider);
-    const int layer = p.entity->Layer();
-    if (layer != p.layer) {
-        p.layer = layer;
-        if (p.objectInWorld) p.handle->m_collisionFilterGroup = LayerBit(layer);
+    // A layer change queues the entity's watches; without one anywhere since
+    // the last pass, the entity need not be read.
+    if (layerChangesSeen_ != Entity::LayerChangeCount()) {
+        const int layer = p.entity->Layer();
+        if (layer != p.layer) {
+            p.layer = layer;
+            if (p.objectInWorld) p.handle->m_collisionFilterGroup = LayerBit(layer);
+        }
     }
     if (!SameParams(params, p.params)) {
         // The body's compound refers to this solid's shape: take the body out

@@ -64,17 +64,28 @@ struct ShapeParams {
 // transform; otherwise it is a child of the body's compound shape (a "solid").
 // `inPhysics` is false while its shape or pose cannot be handed to Bullet.
 struct ColliderProxy : TransformWatch {
-    Collider* collider = nullptr;
+    // What a query or the trigger pass reads of every candidate comes first,
+    // in the two cache lines after the watch's own fields: in a large world
+    // a candidate then costs one trip to memory, not four.
     Entity* entity = nullptr;
-    Transform* transform = nullptr;
     std::uint64_t instanceId = 0;
+    bool inPhysics = false;
+    bool isTrigger = false;  // params.isTrigger, kept beside the rest (SetParams)
+    bool needsBuild = true;
+    bool objectInWorld = false;
+    bool shapeErrorLogged = false;
+    bool poseErrorLogged = false;
+    int layer = 0;
+    WorldShape world;
+
+    Collider* collider = nullptr;
+    Transform* transform = nullptr;
     BodyProxy* body = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object, while not a solid
     // The object's broadphase entry while it is in the world: a move updates
     // the bounds there without reading the object itself.
     btBroadphaseProxy* handle = nullptr;
-    bool objectInWorld = false;
     std::size_t index = 0;  // in BulletWorld::colliders_
     // In BulletWorld::triggers_ while its designer values make it a trigger.
     static constexpr std::size_t NOT_LISTED = ~std::size_t{0};
@@ -82,16 +93,10 @@ struct ColliderProxy : TransformWatch {
     // In BulletWorld::unplaced_ while its object's world transform lags its pose.
     std::size_t unplacedSlot = NOT_LISTED;
 
-    ShapeParams params;
-    Pose pose;  // of the transform, for colliders with an own object
-    int layer = 0;
-    WorldShape world;
-    bool inPhysics = false;
-    bool needsBuild = true;
-    bool shapeErrorLogged = false;
-    bool poseErrorLogged = false;
+    ShapeParams params;  // set through BulletWorld::SetParams
+    Pose pose;           // of the transform, for colliders with an own object
 
-    bool IsSolid() const { return body != nullptr && !params.isTrigger; }
+    bool IsSolid() const { return body != nullptr && !isTrigger; }
 };
 
 // Hands a kinematic body's target pose to Bullet, which works out its velocity.
@@ -305,7 +310,13 @@ class BulletWorld {
     void FindContacts();
     ColliderProxy* ColliderAt(const btCollisionObject* object, int childIndex) const;
 
+    // First, so that Bullet's own objects below come from the runtime's pool.
+    struct PooledBackend {
+        PooledBackend();
+    } pooled_;
     World& world_;
+    // Entity::LayerChangeCount() when the colliders last caught up.
+    std::uint64_t layerChangesSeen_ = ~std::uint64_t{0};
     btDefaultCollisionConfiguration configuration_;
     Dispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
@@ -356,6 +367,7 @@ class BulletWorld {
     std::vector<ColliderPair> stillTouching_;
     std::vector<ContactRecord> contactRecords_;
     std::vector<ColliderProxy*> overlapScratch_;
+    std::vector<const btCollisionObject*> candidateObjects_;
     std::vector<ColliderProxy*> candidates_;
     // Every registered collider whose designer values make it a trigger, in no
     // particular order (the step sorts the pairs it finds); the step skips

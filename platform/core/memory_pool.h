@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+
+namespace platform::detail {
+
+// Small blocks for the runtime's many objects of a few sizes (entities,
+// transforms, components, physics proxies, the physics backend's objects).
+//
+// Blocks of one size class (16-byte steps up to POOL_MAX_BLOCK bytes) are cut
+// from runs of 64 KiB that hold that class alone, so objects made one after
+// another lie one after another, and a pass over them in creation order reads
+// memory in order. The runs come from one reserved address range committed in
+// 2 MiB pieces that the kernel is asked to back with huge pages, which keeps
+// address translation cheap when a large world is walked every frame. A freed
+// block is reused by the next block of its class; memory is kept for the
+// process's life and never handed back.
+//
+// Larger blocks, and every block when the range cannot be reserved, go to the
+// global allocator; so does everything in builds with the address sanitizer,
+// which must see each allocation. Safe to call from any thread.
+inline constexpr std::size_t POOL_MAX_BLOCK = 1024;
+
+// A block of at least `size` bytes, aligned to 16.
+void* PoolAllocate(std::size_t size);
+// Returns a block from PoolAllocate with the size it was asked with.
+void PoolFree(void* block, std::size_t size) noexcept;
+
+// The bytes of pooled blocks in use now (each counted at its class's size),
+// for memory figures: the global allocator's statistics do not see them.
+std::size_t PoolBytesInUse();
+
+// Whether blocks come from the pool in this build and process (false when
+// the range could not be reserved or the address sanitizer is on).
+bool PoolActive();
+
+// Routes the 3D physics backend's allocations through the pool. Installed
+// once by the backend's world; blocks the backend took before then go back to
+// the C allocator they came from.
+void* PoolAllocateForBackend(std::size_t size);
+void PoolFreeForBackend(void* block);
+
+}  // namespace platform::detail
