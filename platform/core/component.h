@@ -114,11 +114,8 @@ class Component : public Object {
     friend class Entity;
     friend class World;
 
-    Entity* entity_ = nullptr;
-    Transform* transform_ = nullptr;  // the entity's, fixed for its life (read every frame)
-    World* world_ = nullptr;
-    const TypeInfo* type_ = nullptr;
-    const void* typeKey_ = nullptr;
+    // What the frame loop and a hook read first lies in the object's first
+    // cache line, beside its type.
     std::uint8_t hooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;
@@ -126,6 +123,11 @@ class Component : public Object {
     bool active_ = false;       // created, enabled and its entity active in the hierarchy
     bool startQueued_ = false;  // waiting in the world's start list
     bool destroying_ = false;
+    Entity* entity_ = nullptr;
+    Transform* transform_ = nullptr;  // the entity's, fixed for its life
+    World* world_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    const void* typeKey_ = nullptr;
     // Where the world's per-frame, after-frame and GUI lists hold it (NO_SLOT
     // when not listed), so that its destruction clears its entries in place.
     static constexpr std::uint32_t NO_SLOT = ~std::uint32_t{0};

@@ -51,6 +51,16 @@ Object::~Object() {
     Invalidate();
 }
 
+void Object::SetName(std::string name) {
+    // Once made, the text stays for the object's life: a reference to the
+    // name taken before stays good.
+    if (name_ != nullptr) {
+        name_->text = std::move(name);
+    } else if (!name.empty()) {
+        name_ = std::make_unique<NameText>(NameText{std::move(name)});
+    }
+}
+
 void Object::Invalidate() {
     if (invalidated_) return;
     invalidated_ = true;

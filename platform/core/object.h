@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,7 @@ struct ObjectSlot {
 inline std::vector<ObjectSlot> objectSlots;
 inline const ObjectSlot* objectSlotData = nullptr;
 inline std::uint32_t objectSlotCount = 0;
+inline const std::string EMPTY_NAME;
 }  // namespace detail
 
 // Raised by the use of a reference whose object is unset or destroyed. The
@@ -72,8 +74,10 @@ class Object {
     std::uint64_t InstanceId() const { return instanceId_; }
 
     // Components share their entity's name, so the getter is virtual.
-    virtual const std::string& Name() const { return name_; }
-    virtual void SetName(std::string name) { name_ = std::move(name); }
+    virtual const std::string& Name() const {
+        return name_ != nullptr ? name_->text : detail::EMPTY_NAME;
+    }
+    virtual void SetName(std::string name);
 
     // The class name (without namespace), used for logs and traces.
     virtual std::string_view TypeName() const;
@@ -99,7 +103,18 @@ class Object {
     std::uint64_t instanceId_ = 0;
     friend class World;  // ends identities when it destroys entities and components
 
-    std::string name_;
+    // The name, null while it is empty. Components never hold one (theirs is
+    // their entity's), so an object carries a pointer rather than a string,
+    // and a component's flags and entity share the first cache line with its
+    // type: the frame loop reads that one line to decide whether to run it.
+    struct NameText {
+        std::string text;
+        static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+        static void operator delete(void* block, std::size_t size) noexcept {
+            detail::PoolFree(block, size);
+        }
+    };
+    std::unique_ptr<NameText> name_;
     bool invalidated_ = false;
 };
 
