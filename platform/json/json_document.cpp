@@ -89,8 +89,8 @@ JsonNode JsonDocument::NewFloat(float value) {
 
 std::vector<JsonDuplicateMember> JsonDocument::RemoveDuplicateMembers() {
     std::vector<JsonDuplicateMember> found;
-    if (!data_ || data_->root == nullptr) return found;
-    const detail::JsonDocumentData& data = *data_;
+    if (!data_ || data_->root == nullptr || !data_->mayRepeatNames) return found;
+    detail::JsonDocumentData& data = *data_;
     // A parsed name is a view into the decoded copy of the text, one byte past
     // its opening quote; names set in code live elsewhere.
     const auto positionOf = [&](const detail::JsonMember& member, const JsonNodeData& object) {
@@ -150,6 +150,7 @@ std::vector<JsonDuplicateMember> JsonDocument::RemoveDuplicateMembers() {
         for (std::uint32_t i = kept; i-- > 0;)
             pending.push_back(object.members[i].value);
     }
+    data.mayRepeatNames = false;
     return found;
 }
 

@@ -37,6 +37,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/json/detail/json_number.h"
@@ -181,8 +182,11 @@ class TreeBuilder {
         std::copy(entries_.end() - count, entries_.end(), members);
         entries_.resize(entries_.size() - count);
         node->object = {members, count, count};
+        if (!sawDuplicate_) sawDuplicate_ = HasDuplicateNames(members, count);
         return true;
     }
+
+    bool SawDuplicateNames() const { return sawDuplicate_; }
 
     bool EndArray(rapidjson::SizeType count) {
         JsonNodeData* node = containers_.back();
@@ -293,7 +297,28 @@ class TreeBuilder {
         Fail(begin - 1, REASON_BAD_UTF8);  // not reached for text RapidJSON accepted
     }
 
+    // Whether an object repeats a name, tested as it ends, while its members
+    // are still in the cache; a document without one needs no later pass
+    // over its whole tree (JsonDocument::RemoveDuplicateMembers).
+    bool HasDuplicateNames(const JsonMember* members, rapidjson::SizeType count) {
+        constexpr rapidjson::SizeType SMALL = 16;
+        if (count <= SMALL) {
+            for (rapidjson::SizeType i = 1; i < count; ++i)
+                for (rapidjson::SizeType k = 0; k < i; ++k)
+                    if (members[k].nameSize == members[i].nameSize &&
+                        members[k].Name() == members[i].Name())
+                        return true;
+            return false;
+        }
+        names_.clear();
+        for (rapidjson::SizeType i = 0; i < count; ++i)
+            if (!names_.insert(members[i].Name()).second) return true;
+        return false;
+    }
+
     detail::JsonDocumentData& document_;
+    bool sawDuplicate_ = false;
+    std::unordered_set<std::string_view> names_;
     rapidjson::InsituStringStream& stream_;
     const char* buffer_;
     std::vector<JsonMember> entries_;        // finished values waiting for their container
@@ -419,6 +444,7 @@ JsonParseResult JsonReader::Parse(std::string_view text) {
         return MakeError(*document, end, text[end] == '\0' ? REASON_NUL : REASON_TRAILING);
     }
     document->root = builder.Root();
+    document->mayRepeatNames = builder.SawDuplicateNames();
     return JsonDocument(std::move(document));
 }
 

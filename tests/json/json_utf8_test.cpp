@@ -273,4 +273,26 @@ TEST(JsonDuplicates, LaterMembersOfOneNameAreTakenOutWithBothPlaces) {
     EXPECT_EQ(many.Document().Root()["k3"].AsInt(), 3);
 }
 
+// The reader notes while parsing whether any object repeats a name, so that a
+// document without one is not walked again; a lone repeat anywhere is found.
+TEST(JsonDuplicates, ALoneRepeatAnywhereIsFoundAndNoneMeansNone) {
+    std::string last = "{";  // a large object whose last member repeats its first
+    for (int i = 0; i < 20; ++i)
+        last += "\"k" + std::to_string(i) + "\": 0,";
+    last += "\"k0\": 1}";
+    struct Case {
+        std::string text;
+        std::size_t repeats;
+    };
+    for (const Case& c : {Case{"{\"a\": [1, {\"b\": [{\"c\": 1, \"d\": 2, \"c\": 3}]}]}", 1},
+                          Case{last, 1}, Case{"[{\"a\": 1}, {\"a\": 2}, {\"ab\": 1, \"a\": 1}]", 0},
+                          Case{"{\"\": 1, \"x\": {\"\": 2}}", 0}}) {
+        SCOPED_TRACE(c.text);
+        platform::JsonParseResult parsed = JsonReader::Parse(c.text);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed.Document().RemoveDuplicateMembers().size(), c.repeats);
+        EXPECT_TRUE(parsed.Document().RemoveDuplicateMembers().empty());
+    }
+}
+
 }  // namespace

@@ -161,6 +161,9 @@ class JsonDocumentData {
     // The copy that the parser decoded in place; parsed string values point into it.
     char* parseBuffer = nullptr;
     JsonNodeData* root = nullptr;
+    // False once no object can repeat a member name: the reader found none,
+    // or duplicates were removed; code only ever adds a name not yet there.
+    bool mayRepeatNames = true;
 
     JsonNodeData* NewNode(JsonType type);
     JsonNodeData* NewString(std::string_view text);

@@ -64,19 +64,20 @@ struct ShapeParams {
 // transform; otherwise it is a child of the body's compound shape (a "solid").
 // `inPhysics` is false while its shape or pose cannot be handed to Bullet.
 struct ColliderProxy : TransformWatch {
-    // What a query or the trigger pass reads of every candidate comes first,
-    // in the two cache lines after the watch's own fields: in a large world
-    // a candidate then costs one trip to memory, not four.
+    // What the sync of a move, a query and the trigger pass read of every
+    // proxy they meet comes first, beside the watch's own fields: in a large
+    // world a candidate then costs two adjacent cache lines, not four apart.
     Entity* entity = nullptr;
     std::uint64_t instanceId = 0;
+    std::size_t index = 0;  // in BulletWorld::colliders_ (read for each queued move)
     bool inPhysics = false;
     bool isTrigger = false;  // params.isTrigger, kept beside the rest (SetParams)
     bool needsBuild = true;
     bool objectInWorld = false;
     bool shapeErrorLogged = false;
     bool poseErrorLogged = false;
-    int layer = 0;
     WorldShape world;
+    int layer = 0;
 
     Collider* collider = nullptr;
     Transform* transform = nullptr;
@@ -86,7 +87,6 @@ struct ColliderProxy : TransformWatch {
     // The object's broadphase entry while it is in the world: a move updates
     // the bounds there without reading the object itself.
     btBroadphaseProxy* handle = nullptr;
-    std::size_t index = 0;  // in BulletWorld::colliders_
     // In BulletWorld::triggers_ while its designer values make it a trigger.
     static constexpr std::size_t NOT_LISTED = ~std::size_t{0};
     std::size_t triggerSlot = NOT_LISTED;
