@@ -404,9 +404,30 @@ void BulletWorld::SyncQueuedColliders() {
     if (colliderMoves_.Empty()) return;
     QueuedIndexes<ColliderProxy>(colliderMoves_, movedScratch_, colliders_.size(), queuedBits_,
                                  queuedIndexes_);
-    for (const std::uint32_t i : queuedIndexes_)
-        SyncCollider(*colliders_[i]);
+    const std::size_t queued = queuedIndexes_.size();
+    for (std::size_t k = 0; k < queued; ++k) {
+        PrefetchForSync(
+            k + PREFETCH_AHEAD < queued ? queuedIndexes_[k + PREFETCH_AHEAD] : queuedIndexes_[k],
+            k + PREFETCH_AHEAD / 2 < queued ? queuedIndexes_[k + PREFETCH_AHEAD / 2]
+                                            : queuedIndexes_[k]);
+        SyncCollider(*colliders_[queuedIndexes_[k]]);
+    }
     layerChangesSeen_ = Entity::LayerChangeCount();
+}
+
+// A proxy, its collider and its transform lie in three places: the proxy
+// `far` ahead is asked for first, and once the proxy `near` ahead is likely
+// in, what its sync reads through it (the collider's fields and the
+// transform's pose, after their components' own fields).
+void BulletWorld::PrefetchForSync(std::size_t far, std::size_t near) const {
+    const auto* ahead = reinterpret_cast<const char*>(colliders_[far].get());
+    __builtin_prefetch(ahead);
+    __builtin_prefetch(ahead + 128);
+    const ColliderProxy& p = *colliders_[near];
+    constexpr std::size_t OWN_FIELDS = sizeof(Component);
+    __builtin_prefetch(reinterpret_cast<const char*>(p.collider) + OWN_FIELDS);
+    __builtin_prefetch(reinterpret_cast<const char*>(p.transform) + OWN_FIELDS);
+    __builtin_prefetch(reinterpret_cast<const char*>(p.transform) + OWN_FIELDS + 64);
 }
 
 void BulletWorld::SyncQueuedBodies() {
@@ -427,10 +448,18 @@ void BulletWorld::SyncColliders() {
     std::size_t next = 0;
     const std::size_t count = colliders_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + PREFETCH_AHEAD < count)
-            __builtin_prefetch(colliderSettings_[i + PREFETCH_AHEAD].collider);
         const bool queued = next < queuedIndexes_.size() && queuedIndexes_[next] == i;
-        if (queued) ++next;
+        if (queued) {
+            const std::size_t left = queuedIndexes_.size() - next;
+            PrefetchForSync(queuedIndexes_[next + std::min(PREFETCH_AHEAD, left - 1)],
+                            queuedIndexes_[next + std::min(PREFETCH_AHEAD / 2, left - 1)]);
+            ++next;
+        } else if (i + PREFETCH_AHEAD < count) {
+            // Only the designer fields of the others are compared.
+            __builtin_prefetch(
+                reinterpret_cast<const char*>(colliderSettings_[i + PREFETCH_AHEAD].collider) +
+                sizeof(Component));
+        }
         const ColliderSettings& settings = colliderSettings_[i];
         if (queued || !SameParams(ReadParams(*settings.collider), settings.params))
             SyncCollider(*colliders_[i]);
