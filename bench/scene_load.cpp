@@ -13,6 +13,7 @@
 // objects an entity makes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -78,15 +79,29 @@ void Load(benchmark::State& state, bool grid) {
     CaptureLogSink quiet;
     double seconds = 0.0;
     double bytes = 0.0;
+    double faults = 0.0;
+    double systemSeconds = 0.0;
+    const auto usage = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u;
+    };
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks + detail::PoolBytesInUse();
         auto world = std::make_unique<World>();
         ContentLibrary& library = ContentLibrary::Of(*world);
         Physics& physics = Physics::Of(*world);
+        const rusage usageBefore = usage();
         const auto start = std::chrono::steady_clock::now();
         const bool ok = library.BuildSceneFromText("bench.json", text);
         world->Step(1.0 / 60.0);  // the physics step runs at its end
         const auto end = std::chrono::steady_clock::now();
+        const rusage usageAfter = usage();
+        faults += static_cast<double>(usageAfter.ru_minflt - usageBefore.ru_minflt);
+        const auto seconds_of = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+        };
+        systemSeconds += seconds_of(usageAfter.ru_stime) - seconds_of(usageBefore.ru_stime);
         if (!ok || physics.ColliderCount() != static_cast<std::size_t>(entities)) std::abort();
         const double s = std::chrono::duration<double>(end - start).count();
         seconds += s;
@@ -99,6 +114,9 @@ void Load(benchmark::State& state, bool grid) {
     const double n = static_cast<double>(state.iterations()) * entities;
     state.counters["us_per_entity"] = 1e6 * seconds / n;
     state.counters["bytes_per_entity"] = bytes / n;
+    // The kernel's share: page faults on fresh memory, and the time spent in them.
+    state.counters["page_faults_per_entity"] = faults / n;
+    state.counters["system_share"] = systemSeconds / seconds;
 }
 
 void BM_SceneLoad(benchmark::State& state) {

@@ -85,10 +85,10 @@ bool ContentLibrary::BuildScene(std::string_view file) {
 }
 
 bool ContentLibrary::BuildSceneFromText(std::string_view file, std::string_view text) {
-    return BuildSceneImpl(NormalizeName(file), std::string(text));
+    return BuildSceneImpl(NormalizeName(file), text);
 }
 
-bool ContentLibrary::BuildSceneImpl(const std::string& file, const std::string& text) {
+bool ContentLibrary::BuildSceneImpl(const std::string& file, std::string_view text) {
     JsonParseResult parsed = JsonReader::Parse(text);
     if (!parsed) {
         ReportParseError(report_, file, parsed.Error());

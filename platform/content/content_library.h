@@ -120,7 +120,7 @@ class ContentLibrary {
                   const JsonNode* from);
     Entity* LoadTemplateImpl(const std::string& file, const std::string* text,
                              std::string_view fromFile, const JsonNode* from, bool forInstance);
-    bool BuildSceneImpl(const std::string& file, const std::string& text);
+    bool BuildSceneImpl(const std::string& file, std::string_view text);
 
     World& world_;
     std::filesystem::path root_{"."};
