@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -164,6 +165,36 @@ void PoolFreeForBackend(void* block) {
     std::scoped_lock hold(pool.lock);
     const std::size_t run = static_cast<std::size_t>(static_cast<char*>(block) - pool.base) / RUN;
     Give(block, pool.runClass[run]);
+}
+
+}  // namespace platform::detail
+
+namespace platform::detail {
+
+void* PoolAllocateAlignedForBackend(std::size_t size, int alignment) {
+    const std::size_t align = alignment > 0 ? static_cast<std::size_t>(alignment) : 1;
+    if (align <= STEP)
+        if (void* block = TryPooled(size)) return block;
+    const std::size_t a = align < sizeof(void*) ? sizeof(void*) : align;
+    // From the C allocator, never the pool: a pooled block is always one the
+    // free below can tell by its address.
+    auto* raw = static_cast<char*>(std::malloc(size + sizeof(void*) + a - 1));  // NOLINT
+    if (raw == nullptr) return nullptr;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*);
+    char* aligned = raw + (sizeof(void*) + (a - at % a) % a);
+    std::memcpy(aligned - sizeof(void*), &raw, sizeof(void*));
+    return aligned;
+}
+
+void PoolFreeAlignedForBackend(void* block) {
+    if (block == nullptr) return;
+    if (Owns(block)) {
+        PoolFreeForBackend(block);
+        return;
+    }
+    void* raw = nullptr;
+    std::memcpy(&raw, static_cast<char*>(block) - sizeof(void*), sizeof(void*));
+    PoolFreeForBackend(raw);
 }
 
 }  // namespace platform::detail

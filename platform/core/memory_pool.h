@@ -39,5 +39,12 @@ bool PoolActive();
 // the C allocator they came from.
 void* PoolAllocateForBackend(std::size_t size);
 void PoolFreeForBackend(void* block);
+// The backend's aligned blocks: from the pool when 16 bytes of alignment do
+// (its objects then take their own size, not a size padded for a header);
+// otherwise laid out as the backend's own aligned allocator lays them out (the
+// address of the C block just before the aligned one), so that a block the
+// backend took before the hooks were installed is given back correctly too.
+void* PoolAllocateAlignedForBackend(std::size_t size, int alignment);
+void PoolFreeAlignedForBackend(void* block);
 
 }  // namespace platform::detail

@@ -94,5 +94,28 @@ TEST(MemoryPool, TheBackendsHooksTakeBackBlocksOfTheCAllocator) {
     PoolFreeForBackend(nullptr);
 }
 
+TEST(MemoryPool, TheBackendsAlignedHooksKeepEveryAlignmentAndItsOwnOlderBlocks) {
+    struct Case {
+        std::size_t size;
+        int alignment;
+    };
+    for (const Case c : {Case{56, 16}, Case{376, 16}, Case{40, 64}, Case{5000, 16}, Case{8, 128}}) {
+        SCOPED_TRACE(c.size);
+        void* block = PoolAllocateAlignedForBackend(c.size, c.alignment);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(Address(block) % static_cast<std::size_t>(c.alignment), 0U);
+        std::memset(block, 0x5a, c.size);
+        PoolFreeAlignedForBackend(block);
+    }
+    // A block laid out by the backend's own aligned allocator, before the
+    // hooks: the C block's address stored just before the aligned address.
+    auto* raw = static_cast<char*>(std::malloc(64 + sizeof(void*) + 15));  // NOLINT
+    char* aligned = raw + sizeof(void*);
+    aligned += (16 - Address(aligned) % 16) % 16;
+    std::memcpy(aligned - sizeof(void*), &raw, sizeof(void*));
+    PoolFreeAlignedForBackend(aligned);  // freed through `raw`: the sanitizers check it
+    PoolFreeAlignedForBackend(nullptr);
+}
+
 }  // namespace
 }  // namespace platform::detail

@@ -139,8 +139,10 @@ void BulletWorld::Tune(btDbvtBroadphase& broadphase) {
 // C allocator (memory_pool.h).
 BulletWorld::PooledBackend::PooledBackend() {
     static std::once_flag once;
-    std::call_once(once,
-                   [] { btAlignedAllocSetCustom(&PoolAllocateForBackend, &PoolFreeForBackend); });
+    std::call_once(once, [] {
+        btAlignedAllocSetCustom(&PoolAllocateForBackend, &PoolFreeForBackend);
+        btAlignedAllocSetCustomAligned(&PoolAllocateAlignedForBackend, &PoolFreeAlignedForBackend);
+    });
 }
 
 BulletWorld::BulletWorld(World& world)
