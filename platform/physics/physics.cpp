@@ -24,6 +24,10 @@ RigidBody* RayHit::GetRigidbody() const {
 
 Physics::Physics(World& world) : impl_(std::make_unique<detail::BulletWorld>(world)) {}
 
+void Physics::PoolBackendAllocations(bool pool) {
+    detail::BulletWorld::PoolBackendAllocations(pool);
+}
+
 Physics::~Physics() = default;
 
 RayHit Physics::Raycast(const RaycastQuery& query) {

@@ -76,6 +76,13 @@ class Physics final : public WorldSystem {
 
     static Physics& Of(World& world) { return world.GetService<Physics>(); }
 
+    // The first physics world of the process routes the 3D backend's own
+    // allocations (a process-wide setting of the backend) through the runtime's
+    // pool, so that its collision objects and tree nodes lie together. A host
+    // that gives the backend an allocator of its own calls this with false
+    // before the first world; later calls change nothing.
+    static void PoolBackendAllocations(bool pool);
+
     // ---- queries ----
     RayHit Raycast(const RaycastQuery& query);
     RayHit Raycast(const Vector3& origin, const Vector3& direction,

@@ -133,13 +133,15 @@ void BulletWorld::Tune(btDbvtBroadphase& broadphase) {
     broadphase.m_prediction = 2.0f;
 }
 
-// Bullet's allocator is the process's: installed once, by the first world.
+// Bullet's allocator is the process's: installed once, by the first world,
+// unless the host asked to keep its own (Physics::PoolBackendAllocations).
 // Its many small objects (collision objects, shapes, broadphase entries, tree
 // nodes) then lie together by kind; blocks Bullet took before go back to the
 // C allocator (memory_pool.h).
 BulletWorld::PooledBackend::PooledBackend() {
     static std::once_flag once;
     std::call_once(once, [] {
+        if (!poolBackend_) return;
         btAlignedAllocSetCustom(&PoolAllocateForBackend, &PoolFreeForBackend);
         btAlignedAllocSetCustomAligned(&PoolAllocateAlignedForBackend, &PoolFreeAlignedForBackend);
     });

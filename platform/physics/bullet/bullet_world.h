@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -315,6 +316,12 @@ class BulletWorld {
     struct PooledBackend {
         PooledBackend();
     } pooled_;
+
+  public:
+    static void PoolBackendAllocations(bool pool) { poolBackend_ = pool; }
+
+  private:
+    inline static std::atomic<bool> poolBackend_{true};
     World& world_;
     // Entity::LayerChangeCount() when the colliders last caught up.
     std::uint64_t layerChangesSeen_ = ~std::uint64_t{0};
