@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace platform::detail {
 
@@ -46,5 +47,22 @@ void PoolFreeForBackend(void* block);
 // backend took before the hooks were installed is given back correctly too.
 void* PoolAllocateAlignedForBackend(std::size_t size, int alignment);
 void PoolFreeAlignedForBackend(void* block);
+
+// A base for classes whose objects come from the pool: `new` and `delete` of
+// them (and of classes derived from them, each deleted as its own type or
+// through a virtual destructor) use it. Over-aligned types go to the global
+// allocator; placement forms construct where they are told.
+struct PoolAllocated {
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { PoolFree(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
+    static void* operator new(std::size_t /*size*/, void* where) noexcept { return where; }
+    static void operator delete(void* /*block*/, void* /*where*/) noexcept {}
+};
 
 }  // namespace platform::detail

@@ -57,7 +57,8 @@ void Object::SetName(std::string name) {
     if (name_ != nullptr) {
         name_->text = std::move(name);
     } else if (!name.empty()) {
-        name_ = std::make_unique<NameText>(NameText{std::move(name)});
+        name_ = std::make_unique<NameText>();
+        name_->text = std::move(name);
     }
 }
 

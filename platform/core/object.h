@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,27 +46,14 @@ class MissingReference : public std::runtime_error {
 };
 
 // Base of everything a Ref can name: entities, components, assets.
-class Object {
+// Objects come from the runtime's pool (memory_pool.h): objects of one type
+// made one after another lie one after another in memory.
+class Object : public detail::PoolAllocated {
   public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-
-    // Objects come from the runtime's pool (memory_pool.h): objects of one
-    // type made one after another lie one after another in memory.
-    static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept {
-        detail::PoolFree(block, size);
-    }
-    static void* operator new(std::size_t size, std::align_val_t align) {
-        return ::operator new(size, align);
-    }
-    static void operator delete(void* block, std::align_val_t align) noexcept {
-        ::operator delete(block, align);
-    }
-    static void* operator new(std::size_t /*size*/, void* where) noexcept { return where; }
-    static void operator delete(void* /*block*/, void* /*where*/) noexcept {}
 
     ObjectId Id() const { return id_; }
     // Unique for the process, increasing in creation order.
@@ -107,12 +93,8 @@ class Object {
     // their entity's), so an object carries a pointer rather than a string,
     // and a component's flags and entity share the first cache line with its
     // type: the frame loop reads that one line to decide whether to run it.
-    struct NameText {
+    struct NameText : detail::PoolAllocated {
         std::string text;
-        static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
-        static void operator delete(void* block, std::size_t size) noexcept {
-            detail::PoolFree(block, size);
-        }
     };
     std::unique_ptr<NameText> name_;
     bool invalidated_ = false;

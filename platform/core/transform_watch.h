@@ -24,20 +24,15 @@ namespace platform {
 class Transform;
 class TransformWatchList;
 
-class TransformWatch {
+// Watches (the physics runtimes' proxies) come from the runtime's pool, beside
+// one another in the order they were made; a derived watch is deleted as its
+// own type.
+class TransformWatch : public detail::PoolAllocated {
   public:
     TransformWatch() = default;
     ~TransformWatch() { Reset(); }
     TransformWatch(const TransformWatch&) = delete;
     TransformWatch& operator=(const TransformWatch&) = delete;
-
-    // Watches (the physics runtimes' proxies) come from the runtime's pool,
-    // beside one another in the order they were made. A derived watch is
-    // deleted as its own type.
-    static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept {
-        detail::PoolFree(block, size);
-    }
 
     // Watches `transform` (for its own changes and its ancestors') into
     // `list`. It is not queued by this call; Queue() does that on request.
