@@ -410,24 +410,25 @@ void BulletWorld::SyncQueuedColliders() {
                                  queuedIndexes_);
     const std::size_t queued = queuedIndexes_.size();
     for (std::size_t k = 0; k < queued; ++k) {
-        PrefetchForSync(
-            k + PREFETCH_AHEAD < queued ? queuedIndexes_[k + PREFETCH_AHEAD] : queuedIndexes_[k],
-            k + PREFETCH_AHEAD / 2 < queued ? queuedIndexes_[k + PREFETCH_AHEAD / 2]
-                                            : queuedIndexes_[k]);
+        PrefetchForSync(k);
         SyncCollider(*colliders_[queuedIndexes_[k]]);
     }
     layerChangesSeen_ = Entity::LayerChangeCount();
 }
 
-// A proxy, its collider and its transform lie in three places: the proxy
-// `far` ahead is asked for first, and once the proxy `near` ahead is likely
-// in, what its sync reads through it (the collider's fields and the
-// transform's pose, after their components' own fields).
-void BulletWorld::PrefetchForSync(std::size_t far, std::size_t near) const {
-    const auto* ahead = reinterpret_cast<const char*>(colliders_[far].get());
+// A proxy, its collider and its transform lie in three places. For the sync
+// of queue place `place`: the proxy PREFETCH_AHEAD places on is asked for first,
+// and, through the proxy half as far on (likely in by now), what its sync
+// reads (the collider's fields and the transform's pose, after their
+// components' own fields).
+void BulletWorld::PrefetchForSync(std::size_t place) const {
+    const std::size_t last = queuedIndexes_.size() - 1;
+    const auto* ahead = reinterpret_cast<const char*>(
+        colliders_[queuedIndexes_[std::min(place + PREFETCH_AHEAD, last)]].get());
     __builtin_prefetch(ahead);
     __builtin_prefetch(ahead + 128);
-    const ColliderProxy& p = *colliders_[near];
+    const ColliderProxy& p =
+        *colliders_[queuedIndexes_[std::min(place + PREFETCH_AHEAD / 2, last)]];
     constexpr std::size_t OWN_FIELDS = sizeof(Component);
     __builtin_prefetch(reinterpret_cast<const char*>(p.collider) + OWN_FIELDS);
     __builtin_prefetch(reinterpret_cast<const char*>(p.transform) + OWN_FIELDS);
@@ -454,9 +455,7 @@ void BulletWorld::SyncColliders() {
     for (std::size_t i = 0; i < count; ++i) {
         const bool queued = next < queuedIndexes_.size() && queuedIndexes_[next] == i;
         if (queued) {
-            const std::size_t left = queuedIndexes_.size() - next;
-            PrefetchForSync(queuedIndexes_[next + std::min(PREFETCH_AHEAD, left - 1)],
-                            queuedIndexes_[next + std::min(PREFETCH_AHEAD / 2, left - 1)]);
+            PrefetchForSync(next);
             ++next;
         } else if (i + PREFETCH_AHEAD < count) {
             // Only the designer fields of the others are compared.

@@ -283,7 +283,7 @@ class BulletWorld {
     void SetParams(ColliderProxy& proxy, const ShapeParams& params);
     void SetBodySettings(BodyProxy& body);
     void SyncCollider(ColliderProxy& proxy);
-    void PrefetchForSync(std::size_t far, std::size_t near) const;
+    void PrefetchForSync(std::size_t place) const;
     void SyncBody(BodyProxy& body);
     void BuildCollider(ColliderProxy& proxy);
     void PlaceCollider(ColliderProxy& proxy);
