@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/physics/physics_fixture.h"
 
 namespace platform::test3d {
@@ -20,6 +22,44 @@ TEST_F(TriggerTest, EnterAndLeaveReachBothEntitiesOncePerPairWithoutRigidBodies)
     mover.GetTransform().SetPosition({2.6f, 0, 0});
     Frames(2);
     EXPECT_EQ(TakeJournal(), (Lines{"area leave mover", "mover leave area"}));
+}
+
+// A sphere trigger sets aside what lies in its bounding box but out of its
+// reach before any exact test; what reaches it, to the touch on an axis or
+// across a corner, still pairs. Each case stands 100 units from the last.
+TEST_F(TriggerTest, ASphereTriggerPairsWithWhatItReachesNotWithWhatItsBoxHolds) {
+    struct Case {
+        Vector3 at;    // from the area's centre
+        float radius;  // half the side, for a box
+        bool box;
+        bool pairs;
+    };
+    const float k = 2.0f / std::sqrt(3.0f) + 0.3f;  // across a corner of the area
+    const Case cases[] = {
+        {{1.8f, 1.8f, 1.8f}, 0.2f, false, false},                  // a sphere in the box's corner
+        {{2.5f, 0, 0}, 0.5f, false, true},                         // a sphere touching on an axis
+        {{k, k, k}, 0.3f * std::sqrt(3.0f) + 0.01f, false, true},  // reaching across a corner
+        {{1.8f, 1.8f, 0}, 0.3f, true, false},                      // a box in the box's corner
+        {{2.1f, 0, 0}, 0.3f, true, true},                          // a box reaching in
+    };
+    Lines expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Vector3 origin{0, 0, 100.0f * static_cast<float>(i)};
+        const std::string n = std::to_string(i);
+        Sphere("area" + n, origin, 2.0f, true);
+        if (c.box) {
+            Box("other" + n, origin + c.at, {2 * c.radius, 2 * c.radius, 2 * c.radius});
+        } else {
+            Sphere("other" + n, origin + c.at, c.radius);
+        }
+        if (c.pairs) {
+            expected.push_back("area" + n + " enter other" + n);
+            expected.push_back("other" + n + " enter area" + n);
+        }
+    }
+    Frames(2);
+    EXPECT_EQ(TakeJournal(), expected);
 }
 
 TEST_F(TriggerTest, EachColliderOfAnEntityIsItsOwnPairAndSiblingsNeverPair) {

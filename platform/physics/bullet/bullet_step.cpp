@@ -54,9 +54,34 @@ constexpr double MAX_DEPTH_FACTOR = 3.0;
 // ahead (the object's user fields, then the proxy's first lines): in a world
 // larger than the cache the candidates' misses then overlap instead of
 // following one another inside the tree walk.
+//
+// A sphere trigger first drops what its sphere cannot reach: the entry's own
+// bounds (in the line the tree walk has just read, and never smaller than the
+// shapes they bound) lie farther from the centre than the radius, with a
+// margin that keeps every pair the exact test would find.
 struct TriggerQuery final : btBroadphaseAabbCallback {
     std::vector<const btCollisionObject*>* found = nullptr;
+    bool sphere = false;
+    btVector3 center;
+    float reachSquared = 0.0f;
+
+    void Aim(const WorldShape& trigger) {
+        sphere = trigger.kind == ColliderShape::Sphere;
+        center = ToBt(trigger.center);
+        const float reach = trigger.radius * (1.0f + 1e-4f) + 1e-4f;
+        reachSquared = reach * reach;
+    }
+
     bool process(const btBroadphaseProxy* proxy) override {
+        if (sphere) {
+            float squared = 0.0f;
+            for (int i = 0; i < 3; ++i) {
+                const float c = center[i];
+                const float nearest = std::clamp(c, proxy->m_aabbMin[i], proxy->m_aabbMax[i]);
+                squared += (nearest - c) * (nearest - c);
+            }
+            if (squared > reachSquared) return true;
+        }
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         __builtin_prefetch(reinterpret_cast<const char*>(object) + UserFieldsOffset());
         found->push_back(object);
@@ -245,6 +270,7 @@ void BulletWorld::FindTriggerPairs() {
         Vector3 min;
         Vector3 max;
         trigger.world.Bounds(min, max);
+        query.Aim(trigger.world);
         broadphase_.aabbTest(ToBt(min), ToBt(max), query);
         ResolveCandidates(candidateObjects_, candidates_);
         for (ColliderProxy* other : candidates_) {
