@@ -2,17 +2,13 @@
 
 #include "platform/core/application.h"
 #include "platform/core/world.h"
+#include "settings/detail/keep_first.h"
 #include "settings/detail/menu_panels.h"
 
 namespace settings {
 
 void Menu::OnCreate() {
-    if (instance_ && instance_.Get() != this) {
-        GetWorld().Destroy(&GetEntity());
-        return;
-    }
-    instance_ = this;
-    GetWorld().KeepAcrossLoads(GetEntity());
+    detail::KeepFirstAcrossLoads(*this, instance_);
 }
 
 void Menu::GoMainMenu() {

@@ -4,19 +4,14 @@
 #include "platform/core/world.h"
 #include "platform/render/quality_levels.h"
 #include "platform/storage/preference_store.h"
+#include "settings/detail/keep_first.h"
 #include "settings/detail/menu_panels.h"
 #include "settings/detail/quality_index.h"
 
 namespace settings {
 
 void Menu_::OnCreate() {
-    if (instance_ && instance_.Get() != this) {
-        copy_ = true;
-        GetWorld().Destroy(&GetEntity());
-        return;
-    }
-    instance_ = this;
-    GetWorld().KeepAcrossLoads(GetEntity());
+    copy_ = !detail::KeepFirstAcrossLoads(*this, instance_);
 }
 
 void Menu_::OnStart() {

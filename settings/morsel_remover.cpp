@@ -4,18 +4,13 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
+#include "settings/detail/keep_first.h"
 #include "settings/detail/removable_search.h"
 
 namespace settings {
 
 void MorselRemover::OnCreate() {
-    if (instance_ && instance_.Get() != this) {
-        copy_ = true;
-        GetWorld().Destroy(&GetEntity());
-    } else {
-        instance_ = this;
-        GetWorld().KeepAcrossLoads(GetEntity());
-    }
+    copy_ = !detail::KeepFirstAcrossLoads(*this, instance_);
     platform::PreferenceStore& store = platform::PreferenceStore::Current();
     if (!store.HasKey(hideObjectsSection)) store.SetInt(hideObjectsSection, offObjects ? 1 : 0);
 }

@@ -3,18 +3,13 @@
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
+#include "settings/detail/keep_first.h"
 #include "settings/detail/removable_search.h"
 
 namespace settings {
 
 void MorselRemover_::OnCreate() {
-    if (instance_ && instance_.Get() != this) {
-        copy_ = true;
-        GetWorld().Destroy(&GetEntity());
-        return;
-    }
-    instance_ = this;
-    GetWorld().KeepAcrossLoads(GetEntity());
+    copy_ = !detail::KeepFirstAcrossLoads(*this, instance_);
 }
 
 void MorselRemover_::OnStart() {
