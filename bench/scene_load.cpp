@@ -5,12 +5,14 @@
 // side grows with the square root of the count (a constant density, as in a
 // larger level). Timed: building the scene from its parsed text (creation and
 // enable hooks, the colliders' registration), the first frame and the first
-// physics step, which hands every collider to the backend. The parse itself is
-// left out (it is linear and timed by bench_content_load). Reported per
-// entity: the time ("us_per_entity", target: at 100,000 within 1.3x of that at
-// 10,000) and the heap in use after the first step ("bytes_per_entity", from
-// malloc's own statistics and the runtime's pool), beside the sizes of the
-// objects an entity makes.
+// physics step, which hands every collider to the backend; the text is parsed
+// as part of the load (its parse alone is timed by bench_content_load).
+// Reported per entity: the time of loading the scene again
+// ("us_per_entity", target: at 100,000 within 1.3x of that at 10,000), the heap
+// in use after the first step ("bytes_per_entity", from malloc's own
+// statistics and the runtime's pool), the kernel's part, and the same for the
+// first load of the size in the process ("first_load_*"); beside them, the
+// sizes of the objects an entity makes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -71,52 +73,71 @@ std::string SceneText(int entities, bool grid) {
     return t;
 }
 
+// What one load to the first step cost.
+struct LoadCost {
+    double seconds = 0.0;
+    double bytes = 0.0;  // heap and pool in use after it
+    double faults = 0.0;
+    double systemSeconds = 0.0;
+};
+
+LoadCost LoadOnce(const std::string& text, int entities) {
+    const auto usage = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u;
+    };
+    const auto seconds_of = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    const std::size_t before = mallinfo2().uordblks + detail::PoolBytesInUse();
+    auto world = std::make_unique<World>();
+    ContentLibrary& library = ContentLibrary::Of(*world);
+    Physics& physics = Physics::Of(*world);
+    const rusage usageBefore = usage();
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = library.BuildSceneFromText("bench.json", text);
+    world->Step(1.0 / 60.0);  // the physics step runs at its end
+    const auto end = std::chrono::steady_clock::now();
+    const rusage usageAfter = usage();
+    if (!ok || physics.ColliderCount() != static_cast<std::size_t>(entities)) std::abort();
+    LoadCost cost;
+    cost.seconds = std::chrono::duration<double>(end - start).count();
+    cost.faults = static_cast<double>(usageAfter.ru_minflt - usageBefore.ru_minflt);
+    cost.systemSeconds = seconds_of(usageAfter.ru_stime) - seconds_of(usageBefore.ru_stime);
+    cost.bytes = static_cast<double>(mallinfo2().uordblks + detail::PoolBytesInUse() - before);
+    return cost;  // the world's teardown is not timed
+}
+
 void Load(benchmark::State& state, bool grid) {
     const int entities = static_cast<int>(state.range(0));
     RegisterPhysicsTypes();
     TypeRegistry::Register<Walker>();
     const std::string text = SceneText(entities, grid);
     CaptureLogSink quiet;
-    double seconds = 0.0;
-    double bytes = 0.0;
-    double faults = 0.0;
-    double systemSeconds = 0.0;
-    const auto usage = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return u;
-    };
+    // The first load of a size touches memory the process has not used yet
+    // (in a virtual machine, often memory the machine has not used since it
+    // started); the timed loads are the same scene loaded again, as a level
+    // is after each defeat.
+    const LoadCost first = LoadOnce(text, entities);
+    LoadCost sum;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks + detail::PoolBytesInUse();
-        auto world = std::make_unique<World>();
-        ContentLibrary& library = ContentLibrary::Of(*world);
-        Physics& physics = Physics::Of(*world);
-        const rusage usageBefore = usage();
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = library.BuildSceneFromText("bench.json", text);
-        world->Step(1.0 / 60.0);  // the physics step runs at its end
-        const auto end = std::chrono::steady_clock::now();
-        const rusage usageAfter = usage();
-        faults += static_cast<double>(usageAfter.ru_minflt - usageBefore.ru_minflt);
-        const auto seconds_of = [](const timeval& t) {
-            return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
-        };
-        systemSeconds += seconds_of(usageAfter.ru_stime) - seconds_of(usageBefore.ru_stime);
-        if (!ok || physics.ColliderCount() != static_cast<std::size_t>(entities)) std::abort();
-        const double s = std::chrono::duration<double>(end - start).count();
-        seconds += s;
-        bytes += static_cast<double>(mallinfo2().uordblks + detail::PoolBytesInUse() - before);
-        state.SetIterationTime(s);
-        state.PauseTiming();
-        world.reset();  // the teardown is not timed
-        state.ResumeTiming();
+        const LoadCost cost = LoadOnce(text, entities);
+        state.SetIterationTime(cost.seconds);
+        sum.seconds += cost.seconds;
+        sum.bytes += cost.bytes;
+        sum.faults += cost.faults;
+        sum.systemSeconds += cost.systemSeconds;
     }
     const double n = static_cast<double>(state.iterations()) * entities;
-    state.counters["us_per_entity"] = 1e6 * seconds / n;
-    state.counters["bytes_per_entity"] = bytes / n;
+    state.counters["us_per_entity"] = 1e6 * sum.seconds / n;
+    state.counters["bytes_per_entity"] = sum.bytes / n;
     // The kernel's share: page faults on fresh memory, and the time spent in them.
-    state.counters["page_faults_per_entity"] = faults / n;
-    state.counters["system_share"] = systemSeconds / seconds;
+    state.counters["page_faults_per_entity"] = sum.faults / n;
+    state.counters["system_share"] = sum.systemSeconds / sum.seconds;
+    state.counters["first_load_us_per_entity"] = 1e6 * first.seconds / entities;
+    state.counters["first_load_page_faults_per_entity"] = first.faults / entities;
+    state.counters["first_load_system_share"] = first.systemSeconds / first.seconds;
 }
 
 void BM_SceneLoad(benchmark::State& state) {

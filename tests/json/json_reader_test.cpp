@@ -1,11 +1,15 @@
 // Parse errors (offset, line, column, reason), byte-order marks, the nesting
-// limit, and where parsed nodes came from.
+// limit, where parsed nodes came from, and large documents whose memory is
+// handed from one parse to the next.
 
 #include "platform/json/json_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +188,57 @@ TEST(JsonReader, NodesKnowWhereTheyStart) {
     EXPECT_EQ(root["b"]["zzz"].Position(), root["b"].Position());
     EXPECT_EQ(root["b"]["zzz"].Path(), "/b/zzz");
     EXPECT_EQ(a.At(3).Path(), "/a/3");
+}
+
+// An array of `count` objects whose numbers start at `first`: at 40,000
+// entries the text and its tree take several blocks of a megabyte or more.
+std::string NumberedText(int count, int first) {
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += ",";
+        text += "{\"n\": " + std::to_string(first + i) + ", \"s\": \"v" + std::to_string(i) + "\"}";
+    }
+    return text + "]";
+}
+
+// Whether a document still holds what NumberedText(count, first) wrote.
+void ExpectNumbered(const platform::JsonDocument& document, int count, int first) {
+    const platform::JsonNode root = document.Root();
+    ASSERT_EQ(root.Size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; i += count / 7 + 1) {
+        const platform::JsonNode entry = root.At(static_cast<std::size_t>(i));
+        EXPECT_EQ(entry["n"].AsInt(), first + i);
+        EXPECT_EQ(entry["s"].AsString(), "v" + std::to_string(i));
+    }
+    EXPECT_EQ(root.At(root.Size() - 1)["n"].AsInt(), first + count - 1);
+}
+
+// Freed blocks are handed to later parses of any size: each document keeps its
+// own content while others are parsed and freed around it, including past the
+// number of blocks kept for reuse.
+TEST(JsonReader, LargeDocumentsKeepTheirContentWhileOthersReuseMemory) {
+    const struct {
+        int count;
+        int first;
+    } sizes[] = {{40000, 0}, {40000, 1000000}, {90000, 2000000}, {2000, 3000000}, {40000, 4000000}};
+    std::vector<std::optional<platform::JsonDocument>> alive;
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& size : sizes) {
+            platform::JsonParseResult parsed =
+                JsonReader::Parse(NumberedText(size.count, size.first + round));
+            ASSERT_TRUE(parsed);
+            alive.emplace_back(std::move(parsed.Document()));
+        }
+        // Every other document is freed, the oldest first, while the rest live on.
+        for (std::size_t i = 0; i < alive.size(); i += 2)
+            alive[i].reset();
+        for (std::size_t i = 0; i < alive.size(); ++i) {
+            if (!alive[i]) continue;
+            const auto& size = sizes[i % std::size(sizes)];
+            ExpectNumbered(*alive[i], size.count,
+                           size.first + static_cast<int>(i / std::size(sizes)));
+        }
+    }
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ void FileLoader::BuildScene() {
     const JsonNode root = document_.Root();
     if (!CheckTopLevel(root)) return;
     const JsonNode entities = root["entities"];
+    ids_.reserve(entities.Size());
     for (std::size_t i = 0; i < entities.Size(); ++i)
         BuildEntity(entities.At(i), nullptr, false);
     ReadPendingFields();

@@ -1,6 +1,9 @@
 #include "platform/json/detail/json_tree.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -39,15 +42,78 @@ void InitPayload(JsonNodeData& node, JsonType type) {
 
 namespace {
 
-// Up to CACHE_BLOCKS blocks of CACHE_MIN_SIZE bytes or more, CACHE_BYTES in all,
-// kept per thread. Small blocks are left to malloc, which reuses them well.
+#if defined(__SANITIZE_ADDRESS__)
+#define PLATFORM_JSON_HEAP_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLATFORM_JSON_HEAP_BLOCKS 1
+#endif
+#endif
+
+// Blocks of CACHE_MIN_SIZE bytes or more go back to a per-thread cache of the
+// most recently freed ones, and the next large block is taken from it: the
+// language store parses a whole file on every lookup, a level is parsed again
+// each time it is loaded, and fresh memory for each parse costs more in page
+// faults than the parse itself. Smaller blocks are left to malloc, which
+// reuses them well.
+//
+// Blocks of MAPPED_MIN_SIZE bytes or more (a large scene's text and tree) are
+// mapped on their own, so that malloc does not hand their pages back to the
+// kernel on every free. The cache keeps up to CACHE_RESIDENT_BYTES of its
+// blocks as they are; the kernel may take the pages of the others whenever it
+// needs them (MADV_FREE), and if it has not, the next parse reuses them
+// without a fault. Builds with the address sanitizer keep every block on the
+// heap, where the sanitizer sees it.
 constexpr std::size_t CACHE_MIN_SIZE = 64 * 1024;
-constexpr std::size_t CACHE_BLOCKS = 8;
-constexpr std::size_t CACHE_BYTES = 16 * 1024 * 1024;
+constexpr std::size_t CACHE_BLOCKS = 16;
+constexpr std::size_t CACHE_HEAP_BYTES = 16 * 1024 * 1024;
+constexpr std::size_t CACHE_RESIDENT_BYTES = 16 * 1024 * 1024;
+#if defined(PLATFORM_JSON_HEAP_BLOCKS) || !defined(MADV_FREE)
+constexpr std::size_t MAPPED_MIN_SIZE = SIZE_MAX;
+#else
+constexpr std::size_t MAPPED_MIN_SIZE = 1024 * 1024;
+#endif
+constexpr std::size_t CACHE_MAPPED_BYTES = 512 * 1024 * 1024;
+// A block is handed out for a request of at least a quarter of its size.
+constexpr std::size_t CACHE_FIT = 4;
+
+bool IsMapped(std::size_t size) {
+    return size >= MAPPED_MIN_SIZE;
+}
+
+std::size_t BlockSizeFor(std::size_t size) {
+    if (!IsMapped(size)) return size;
+    constexpr std::size_t GRAIN = 64 * 1024;
+    return (size + GRAIN - 1) & ~(GRAIN - 1);
+}
+
+std::byte* NewBlock(std::size_t size) {
+#if !defined(PLATFORM_JSON_HEAP_BLOCKS) && defined(MADV_FREE)
+    if (IsMapped(size)) {
+        void* mapped =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<std::byte*>(mapped);
+    }
+#endif
+    return static_cast<std::byte*>(::operator new(size));
+}
+
+void DeleteBlock(std::byte* data, std::size_t size) {
+#if !defined(PLATFORM_JSON_HEAP_BLOCKS) && defined(MADV_FREE)
+    if (IsMapped(size)) {
+        munmap(data, size);
+        return;
+    }
+#endif
+    (void)size;
+    ::operator delete(data);
+}
 
 struct CachedBlock {
     std::byte* data;
     std::size_t size;
+    bool resident;  // its pages not offered back to the kernel
 };
 
 // Set once the thread's cache is gone: a document that outlives it (a static
@@ -58,39 +124,75 @@ class BlockCache {
   public:
     ~BlockCache() {
         for (const CachedBlock& block : blocks_)
-            ::operator delete(block.data);
+            DeleteBlock(block.data, block.size);
         cacheDestroyed = true;
     }
 
+    // The smallest cached block that fits `size` and is not far larger.
     std::byte* Take(std::size_t& size) {
         std::size_t best = blocks_.size();
         for (std::size_t i = 0; i < blocks_.size(); ++i) {
-            if (blocks_[i].size >= size &&
-                (best == blocks_.size() || blocks_[i].size < blocks_[best].size)) {
+            const std::size_t candidate = blocks_[i].size;
+            if (candidate >= size && candidate / CACHE_FIT <= size &&
+                (best == blocks_.size() || candidate < blocks_[best].size)) {
                 best = i;
             }
         }
         if (best == blocks_.size()) return nullptr;
-        const CachedBlock block = blocks_[best];
-        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(best));
-        bytes_ -= block.size;
+        const CachedBlock block = Remove(best);
         size = block.size;
         return block.data;
     }
 
+    // Keeps the block, giving up the longest-kept ones when the cache is full.
     bool Keep(std::byte* data, std::size_t size) {
-        if (size < CACHE_MIN_SIZE || blocks_.size() == CACHE_BLOCKS ||
-            bytes_ + size > CACHE_BYTES) {
+        const bool mapped = IsMapped(size);
+        if (size < CACHE_MIN_SIZE || size > (mapped ? CACHE_MAPPED_BYTES : CACHE_HEAP_BYTES))
             return false;
+        const bool resident = !mapped || residentBytes_ + size <= CACHE_RESIDENT_BYTES;
+#if !defined(PLATFORM_JSON_HEAP_BLOCKS) && defined(MADV_FREE)
+        if (!resident) madvise(data, size, MADV_FREE);
+#endif
+        blocks_.push_back({data, size, resident});
+        BytesOf(size) += size;
+        if (resident) residentBytes_ += size;
+        while (blocks_.size() > CACHE_BLOCKS || heapBytes_ > CACHE_HEAP_BYTES ||
+               mappedBytes_ > CACHE_MAPPED_BYTES) {
+            const CachedBlock block = Remove(OldestToGiveUp());
+            DeleteBlock(block.data, block.size);
         }
-        blocks_.push_back({data, size});
-        bytes_ += size;
         return true;
     }
 
   private:
-    std::vector<CachedBlock> blocks_;
-    std::size_t bytes_ = 0;
+    CachedBlock Remove(std::size_t i) {
+        const CachedBlock block = blocks_[i];
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i));
+        BytesOf(block.size) -= block.size;
+        if (block.resident) residentBytes_ -= block.size;
+        return block;
+    }
+
+    std::size_t& BytesOf(std::size_t size) {
+        return IsMapped(size) ? mappedBytes_ : heapBytes_;
+    }
+
+    // The oldest block of the kind over its budget, or the oldest of all when
+    // only the count is over.
+    std::size_t OldestToGiveUp() const {
+        const bool heapOver = heapBytes_ > CACHE_HEAP_BYTES;
+        const bool mappedOver = mappedBytes_ > CACHE_MAPPED_BYTES;
+        for (std::size_t i = 0; i < blocks_.size(); ++i) {
+            const bool mapped = IsMapped(blocks_[i].size);
+            if ((!heapOver && !mappedOver) || (mapped ? mappedOver : heapOver)) return i;
+        }
+        return 0;
+    }
+
+    std::vector<CachedBlock> blocks_;  // oldest first
+    std::size_t heapBytes_ = 0;
+    std::size_t mappedBytes_ = 0;
+    std::size_t residentBytes_ = 0;  // of the blocks kept as they are, heap ones too
 };
 
 BlockCache* Cache() {
@@ -101,20 +203,20 @@ BlockCache* Cache() {
 
 }  // namespace
 
-JsonBlock::JsonBlock(std::size_t size) : size_(size) {
-    if (size >= CACHE_MIN_SIZE) {
+JsonBlock::JsonBlock(std::size_t size) : size_(BlockSizeFor(size)) {
+    if (size_ >= CACHE_MIN_SIZE) {
         if (BlockCache* cache = Cache()) data_ = cache->Take(size_);
     }
     if (data_ == nullptr) {
-        size_ = size;
-        data_ = static_cast<std::byte*>(::operator new(size));
+        size_ = BlockSizeFor(size);
+        data_ = NewBlock(size_);
     }
 }
 
 JsonBlock::~JsonBlock() {
     if (data_ == nullptr) return;
     BlockCache* cache = size_ >= CACHE_MIN_SIZE ? Cache() : nullptr;
-    if (cache == nullptr || !cache->Keep(data_, size_)) ::operator delete(data_);
+    if (cache == nullptr || !cache->Keep(data_, size_)) DeleteBlock(data_, size_);
 }
 
 JsonBlock& JsonBlock::operator=(JsonBlock&& other) noexcept {

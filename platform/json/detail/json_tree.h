@@ -90,9 +90,10 @@ struct JsonNodeData {
 
 static_assert(sizeof(JsonNodeData) == 32, "nodes are kept small for parse speed");
 
-// A block of raw memory. Large blocks come from and go back to a small
-// per-thread cache: the language store parses a whole file on every lookup, and
-// fresh memory for each parse costs more in page faults than the parse itself.
+// A block of raw memory. Large blocks come from and go back to a per-thread
+// cache of the most recently freed ones: the language store parses a whole file
+// on every lookup, a level is parsed again each time it is loaded, and fresh
+// memory for each parse costs more in page faults than the parse itself.
 class JsonBlock {
   public:
     JsonBlock() = default;
