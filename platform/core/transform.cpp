@@ -122,6 +122,17 @@ Vector3 Transform::VectorToLocal(const Vector3& vector) const {
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
+    if (parent_ != nullptr) {
+        TranslateChild(translation, relativeTo);
+        return;
+    }
+    // A root's world values are its local ones (the moves of every walker).
+    localPosition_ =
+        localPosition_ + (relativeTo == Space::Self ? localRotation_ * translation : translation);
+    MarkChanged();
+}
+
+void Transform::TranslateChild(const Vector3& translation, Space relativeTo) {
     SetPosition(Position() + (relativeTo == Space::Self ? Rotation() * translation : translation));
 }
 

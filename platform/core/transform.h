@@ -130,6 +130,8 @@ class Transform : public Component {
     friend class TransformWatch;
 
     void MarkChanged();
+    // Translate's path for a child, kept out of the root's.
+    [[gnu::noinline]] void TranslateChild(const Vector3& translation, Space relativeTo);
     Vector3 ComposedPosition() const;
     Quaternion ComposedRotation() const;
     void DetachFromParent();

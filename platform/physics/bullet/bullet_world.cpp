@@ -53,9 +53,11 @@ bool SamePlace(const Pose& a, const Pose& b) {
     return Same(a.position, b.position) && Same(a.rotation, b.rotation);
 }
 
-ShapeParams ReadParams(const Collider& c) {
+// The designer values of `c`, a collider of the given kind (a collider's kind
+// is its type's: the later reads take it from what was handed over before).
+ShapeParams ReadParams(const Collider& c, ColliderShape kind) {
     ShapeParams p;
-    p.kind = c.Shape();
+    p.kind = kind;
     if (p.kind == ColliderShape::Sphere) {
         p.extent = {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f};
     } else {
@@ -104,8 +106,12 @@ void QueuedIndexes(TransformWatchList& moves, std::vector<TransformWatch*>& scra
 }
 
 // The world shape of the collider at `pose` (its transform's, or its body's).
+// Most colliders sit at their transform's origin, which no rotation moves.
 WorldShape ComputeWorld(const ShapeParams& s, const Pose& pose) {
-    const Vector3 center = pose.position + pose.rotation * Vector3::Scale(s.center, pose.scale);
+    const bool centered = s.center.x == 0.0f && s.center.y == 0.0f && s.center.z == 0.0f;
+    const Vector3 center =
+        centered ? pose.position
+                 : pose.position + pose.rotation * Vector3::Scale(s.center, pose.scale);
     if (s.kind == ColliderShape::Sphere)
         return WorldShape::Sphere(center, s.extent.x * MaxAbs(pose.scale));
     return WorldShape::Box(center, pose.rotation, Vector3::Scale(Abs(pose.scale), s.extent) * 0.5f);
@@ -224,7 +230,7 @@ void BulletWorld::Register(Collider& collider) {
     p.transform = &collider.GetTransform();
     p.instanceId = collider.InstanceId();
     p.layer = p.entity->Layer();
-    p.params = ReadParams(collider);
+    p.params = ReadParams(collider, collider.Shape());
     p.isTrigger = p.params.isTrigger;
     p.index = colliders_.size();
     colliderSettings_.push_back({&collider, p.params});
@@ -464,7 +470,8 @@ void BulletWorld::SyncColliders() {
                 sizeof(Component));
         }
         const ColliderSettings& settings = colliderSettings_[i];
-        if (queued || !SameParams(ReadParams(*settings.collider), settings.params))
+        if (queued ||
+            !SameParams(ReadParams(*settings.collider, settings.params.kind), settings.params))
             SyncCollider(*colliders_[i]);
     }
     layerChangesSeen_ = Entity::LayerChangeCount();
@@ -497,7 +504,7 @@ int BulletWorld::MaskOf(const BodyProxy& body) const {
 }
 
 void BulletWorld::SyncCollider(ColliderProxy& p) {
-    const ShapeParams params = ReadParams(*p.collider);
+    const ShapeParams params = ReadParams(*p.collider, p.params.kind);
     // A layer change queues the entity's watches; without one anywhere since
     // the last pass, the entity need not be read.
     if (layerChangesSeen_ != Entity::LayerChangeCount()) {

@@ -69,14 +69,6 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
 
 }  // namespace
 
-WorldShape WorldShape::Sphere(const Vector3& center, float radius) {
-    WorldShape s;
-    s.kind = ColliderShape::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
-}
-
 WorldShape WorldShape::Box(const Vector3& center, const Quaternion& rotation,
                            const Vector3& halfExtents) {
     WorldShape s;
@@ -87,16 +79,12 @@ WorldShape WorldShape::Box(const Vector3& center, const Quaternion& rotation,
     return s;
 }
 
-void WorldShape::Bounds(Vector3& min, Vector3& max) const {
+void WorldShape::BoxBounds(Vector3& min, Vector3& max) const {
     Vector3 extent;
-    if (kind == ColliderShape::Sphere) {
-        extent = {radius, radius, radius};
-    } else {
-        for (int i = 0; i < 3; ++i) {
-            extent[i] = std::fabs(Component(axes[0], i)) * halfExtents.x +
-                        std::fabs(Component(axes[1], i)) * halfExtents.y +
-                        std::fabs(Component(axes[2], i)) * halfExtents.z;
-        }
+    for (int i = 0; i < 3; ++i) {
+        extent[i] = std::fabs(Component(axes[0], i)) * halfExtents.x +
+                    std::fabs(Component(axes[1], i)) * halfExtents.y +
+                    std::fabs(Component(axes[2], i)) * halfExtents.z;
     }
     min = center - extent;
     max = center + extent;

@@ -22,12 +22,26 @@ struct WorldShape {
     Vector3 halfExtents;
     std::array<Vector3, 3> axes{Vector3::Right(), Vector3::Up(), Vector3::Forward()};
 
-    static WorldShape Sphere(const Vector3& center, float radius);
+    static WorldShape Sphere(const Vector3& center, float radius) {
+        WorldShape s;
+        s.center = center;
+        s.radius = radius;
+        return s;
+    }
     static WorldShape Box(const Vector3& center, const Quaternion& rotation,
                           const Vector3& halfExtents);
 
-    // The axis-aligned bounds.
-    void Bounds(Vector3& min, Vector3& max) const;
+    // The axis-aligned bounds (a sphere's here: one per moved collider and step).
+    void Bounds(Vector3& min, Vector3& max) const {
+        if (kind != ColliderShape::Sphere) {
+            BoxBounds(min, max);
+            return;
+        }
+        const Vector3 extent{radius, radius, radius};
+        min = center - extent;
+        max = center + extent;
+    }
+    void BoxBounds(Vector3& min, Vector3& max) const;
     // Strictly inside (a point on the surface is outside).
     bool Contains(const Vector3& point) const;
 };
