@@ -35,8 +35,7 @@ void Entity::SetLayer(int layer) {
     ++layerChangeCount_;
     layer_ = layer;
     // Systems that watch the transform filter by layer too.
-    for (TransformWatch* watch : GetTransform().watches_)
-        watch->Queue();
+    GetTransform().ForEachWatch([](TransformWatch& watch) { watch.Queue(); });
 }
 
 void Entity::SetActive(bool active) {

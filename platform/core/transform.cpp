@@ -21,17 +21,36 @@ float SafeDivide(float a, float b) {
 }  // namespace
 
 Transform::~Transform() {
-    for (TransformWatch* watch : watches_)
-        watch->transform_ = nullptr;
+    ForEachWatch([](TransformWatch& watch) { watch.transform_ = nullptr; });
 }
 
 void Transform::MarkChanged() {
     ++changeCount_;
     hasChanged_ = true;
-    for (TransformWatch* watch : watches_)
-        watch->Queue();
+    ForEachWatch([](TransformWatch& watch) { watch.Queue(); });
     for (Transform* child : children_)
         child->MarkChanged();
+}
+
+void Transform::AddWatch(TransformWatch& watch) {
+    if (firstWatch_ == nullptr) {
+        firstWatch_ = &watch;
+    } else {
+        moreWatches_.push_back(&watch);
+    }
+}
+
+void Transform::RemoveWatch(TransformWatch& watch) {
+    if (firstWatch_ != &watch) {
+        std::erase(moreWatches_, &watch);
+        return;
+    }
+    // The next in order takes the first place.
+    firstWatch_ = nullptr;
+    if (!moreWatches_.empty()) {
+        firstWatch_ = moreWatches_.front();
+        moreWatches_.erase(moreWatches_.begin());
+    }
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {

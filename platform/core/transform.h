@@ -130,6 +130,15 @@ class Transform : public Component {
     friend class TransformWatch;
 
     void MarkChanged();
+    void AddWatch(TransformWatch& watch);
+    void RemoveWatch(TransformWatch& watch);
+    template <class F>
+    void ForEachWatch(F&& each) const {
+        if (firstWatch_ == nullptr) return;
+        each(*firstWatch_);
+        for (TransformWatch* watch : moreWatches_)
+            each(*watch);
+    }
     // Translate's path for a child, kept out of the root's.
     [[gnu::noinline]] void TranslateChild(const Vector3& translation, Space relativeTo);
     Vector3 ComposedPosition() const;
@@ -140,10 +149,13 @@ class Transform : public Component {
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    // Queued on every change of this or an ancestor.
-    std::vector<TransformWatch*, detail::PoolAllocator<TransformWatch*>> watches_;
+    // Queued on every change of this or an ancestor, in the order they came:
+    // the first beside the fields a move writes (a transform seldom has more
+    // than one), the others after it. No later ones without a first.
+    TransformWatch* firstWatch_ = nullptr;
     bool hasChanged_ = true;
+    std::vector<Transform*> children_;
+    std::vector<TransformWatch*, detail::PoolAllocator<TransformWatch*>> moreWatches_;
     inline static std::uint64_t changeCount_ = 0;
     inline static std::uint64_t hierarchyChangeCount_ = 0;
 };

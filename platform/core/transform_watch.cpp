@@ -11,11 +11,11 @@ void TransformWatch::Watch(Transform& transform, TransformWatchList& list) {
     Reset();
     transform_ = &transform;
     list_ = &list;
-    transform.watches_.push_back(this);
+    transform.AddWatch(*this);
 }
 
 void TransformWatch::Reset() {
-    if (transform_ != nullptr) std::erase(transform_->watches_, this);
+    if (transform_ != nullptr) transform_->RemoveWatch(*this);
     if (list_ != nullptr && queued_) list_->Remove(*this);
     transform_ = nullptr;
     list_ = nullptr;

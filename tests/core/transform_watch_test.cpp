@@ -101,6 +101,31 @@ TEST_F(TransformWatchTest, ClearForgetsAndResetLeavesListAndTransform) {
     EXPECT_EQ(Drain(list), (std::vector<int>{4, 2}));  // in the order they watch
 }
 
+// A transform's watches are queued in the order they came, whichever of them
+// leaves, the first included.
+TEST_F(TransformWatchTest, WatchesOfOneTransformKeepTheirOrderAsTheyComeAndGo) {
+    Record e{5}, f{6};
+    e.Watch(other, list);
+    f.Watch(other, list);
+    const auto moved = [this] {
+        other.SetPosition(other.Position() + Vector3(1, 0, 0));
+        return Drain(list);
+    };
+    EXPECT_EQ(moved(), (std::vector<int>{4, 5, 6}));
+    d.Reset();  // the first goes: the next takes its place
+    EXPECT_EQ(moved(), (std::vector<int>{5, 6}));
+    d.Watch(other, list);
+    EXPECT_EQ(moved(), (std::vector<int>{5, 6, 4}));
+    f.Reset();  // one from the middle
+    EXPECT_EQ(moved(), (std::vector<int>{5, 4}));
+    e.Reset();
+    d.Reset();
+    EXPECT_EQ(moved(), (std::vector<int>{}));
+    f.Watch(other, list);  // a transform left without watches takes new ones
+    EXPECT_EQ(moved(), (std::vector<int>{6}));
+    f.Reset();
+}
+
 TEST_F(TransformWatchTest, DestroyedWatchOrTransformLeavesNoDanglingEntry) {
     auto early = std::make_unique<Record>(9);
     early->Watch(other, list);
