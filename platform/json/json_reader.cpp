@@ -404,6 +404,10 @@ void PaddedCopy(std::string_view text, char* copy) {
 
 }  // namespace
 
+void JsonReader::ReleaseKeptMemory() {
+    detail::ReleaseKeptBlocks();
+}
+
 JsonParseResult JsonReader::Parse(std::string_view text) {
     if (text.size() >= detail::JSON_NO_OFFSET) {
         JsonError error;

@@ -26,6 +26,12 @@ class JsonReader {
     static constexpr std::uint32_t MAX_DEPTH = 1000;
 
     static JsonParseResult Parse(std::string_view text);
+
+    // Large blocks of freed documents are kept on their thread for the next
+    // parse (a scene loaded again reuses them without a page fault); this
+    // gives back what the calling thread keeps, as on a low-memory warning.
+    // Documents still alive are not touched.
+    static void ReleaseKeptMemory();
 };
 
 }  // namespace platform

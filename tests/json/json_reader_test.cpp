@@ -214,8 +214,8 @@ void ExpectNumbered(const platform::JsonDocument& document, int count, int first
 }
 
 // Freed blocks are handed to later parses of any size: each document keeps its
-// own content while others are parsed and freed around it, including past the
-// number of blocks kept for reuse.
+// own content while others are parsed and freed around it, past the number of
+// blocks kept for reuse and after what was kept is given back.
 TEST(JsonReader, LargeDocumentsKeepTheirContentWhileOthersReuseMemory) {
     const struct {
         int count;
@@ -229,9 +229,11 @@ TEST(JsonReader, LargeDocumentsKeepTheirContentWhileOthersReuseMemory) {
             ASSERT_TRUE(parsed);
             alive.emplace_back(std::move(parsed.Document()));
         }
-        // Every other document is freed, the oldest first, while the rest live on.
+        // Every other document is freed, the oldest first, while the rest live on;
+        // once, what was kept for reuse is given back in between.
         for (std::size_t i = 0; i < alive.size(); i += 2)
             alive[i].reset();
+        if (round == 1) JsonReader::ReleaseKeptMemory();
         for (std::size_t i = 0; i < alive.size(); ++i) {
             if (!alive[i]) continue;
             const auto& size = sizes[i % std::size(sizes)];

@@ -123,9 +123,17 @@ thread_local bool cacheDestroyed = false;
 class BlockCache {
   public:
     ~BlockCache() {
+        Clear();
+        cacheDestroyed = true;
+    }
+
+    void Clear() {
         for (const CachedBlock& block : blocks_)
             DeleteBlock(block.data, block.size);
-        cacheDestroyed = true;
+        blocks_.clear();
+        heapBytes_ = 0;
+        mappedBytes_ = 0;
+        residentBytes_ = 0;
     }
 
     // The smallest cached block that fits `size` and is not far larger.
@@ -202,6 +210,10 @@ BlockCache* Cache() {
 }
 
 }  // namespace
+
+void ReleaseKeptBlocks() {
+    if (BlockCache* cache = Cache()) cache->Clear();
+}
 
 JsonBlock::JsonBlock(std::size_t size) : size_(BlockSizeFor(size)) {
     if (size_ >= CACHE_MIN_SIZE) {

@@ -114,6 +114,9 @@ class JsonBlock {
     std::size_t size_ = 0;
 };
 
+// Frees the blocks the calling thread keeps for later parses.
+void ReleaseKeptBlocks();
+
 // Bump allocator. Blocks grow geometrically; nothing is freed before the arena.
 class JsonArena {
   public:
