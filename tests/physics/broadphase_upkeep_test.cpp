@@ -1,11 +1,17 @@
 // The broadphase tree stays shallow however its colliders come: a scene listed
-// in order (which one-by-one insertion turns into a deep tree) and colliders
-// that keep moving without any body (so that Bullet's own step, and its upkeep
-// of the tree, never runs). The queries find the same colliders either way.
+// in order (which one-by-one insertion turns into a deep tree), colliders that
+// keep moving without any body (so that Bullet's own step, and its upkeep of
+// the tree, never runs), and a scene load's batch of new colliders, built into
+// the tree in one go. The queries find the same colliders either way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "platform/math/random.h"
 #include "platform/physics/bullet/bullet_world.h"
 #include "tests/physics/physics_fixture.h"
 
@@ -46,6 +52,80 @@ TEST_F(BroadphaseUpkeepTest, ACollidersListedInOrderAndMovingForeverKeepAShallow
     const Vector3 probe =
         moving[static_cast<std::size_t>(SIDE * (SIDE / 2) + SIDE / 2 + 1)]->Position();
     EXPECT_EQ(PhysicsOf().OverlapSphere(probe, 0.1f).size(), 1u);
+}
+
+// Batches of new colliders of a frame (a scene load): alone, joined to a tree
+// that holds colliders already, and one whose colliders are mostly left out
+// (too few are built for a batch: they go in one by one). Overlap queries find
+// exactly the spheres a direct test finds, after the batch and after a part of
+// it is moved and removed.
+TEST_F(BroadphaseUpkeepTest, ABatchOfNewCollidersIsFoundAsOneByOneInsertionsAre) {
+    const struct {
+        const char* what;
+        int before;   // colliders stepped into the tree first
+        int batch;    // then created in one frame
+        int builtOf;  // of which every builtOf-th has a valid radius
+    } cases[] = {
+        {"a batch alone", 0, 3000, 1},
+        {"a batch joined to a tree", 400, 3000, 1},
+        {"a batch mostly left out", 0, 1500, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        CaptureLogSink quiet;
+        Random random(11);
+        std::vector<SphereCollider*> spheres;
+        const auto add = [&](int count, int builtOf) {
+            for (int i = 0; i < count; ++i) {
+                Entity& e = w.CreateEntity("s" + std::to_string(spheres.size()));
+                e.GetTransform().SetPosition({random.Range(0.0f, 200.0f), random.Range(0.0f, 4.0f),
+                                              random.Range(0.0f, 200.0f)});
+                auto& sphere = e.AddComponent<SphereCollider>();
+                sphere.radius = i % builtOf == 0 ? random.Range(0.2f, 2.0f) : 0.0f;
+                spheres.push_back(&sphere);
+            }
+        };
+        add(c.before, 1);
+        w.Run(1, FRAME);
+        add(c.batch, c.builtOf);
+        w.Run(1, FRAME);
+        Physics& physics = Physics::Of(w);
+        const auto expectFound = [&] {
+            Random probes(5);
+            for (int k = 0; k < 60; ++k) {
+                const Vector3 at{probes.Range(0.0f, 200.0f), 2.0f, probes.Range(0.0f, 200.0f)};
+                const float radius = probes.Range(1.0f, 12.0f);
+                std::set<const Collider*> expected;
+                for (const SphereCollider* s : spheres) {
+                    if (s == nullptr || !(s->radius > 0.0f)) continue;
+                    const float reach = s->radius + radius;
+                    if ((s->GetTransform().Position() - at).SqrMagnitude() <= reach * reach)
+                        expected.insert(s);
+                }
+                const std::vector<Collider*> found = physics.OverlapSphere(at, radius);
+                EXPECT_EQ(std::set<const Collider*>(found.begin(), found.end()), expected)
+                    << "probe " << k;
+            }
+        };
+        expectFound();
+        const int leaves = static_cast<int>(
+            std::count_if(spheres.begin(), spheres.end(),
+                          [](const SphereCollider* s) { return s->radius > 0.0f; }));
+        const btDbvtBroadphase& tree = physics.Backend().Broadphase();
+        EXPECT_EQ(tree.m_sets[0].m_leaves + tree.m_sets[1].m_leaves, leaves);
+        EXPECT_LE(Depth(physics), static_cast<int>(3.0 * std::log2(std::max(leaves, 2))));
+        // Part of the batch moves and part of it goes.
+        for (std::size_t i = 0; i < spheres.size(); i += 7) {
+            spheres[i]->GetTransform().Translate({3.0f, 0.0f, -2.0f});
+        }
+        for (std::size_t i = 3; i < spheres.size(); i += 5) {
+            w.DestroyNow(spheres[i]->GetEntity());
+            spheres[i] = nullptr;
+        }
+        w.Run(1, FRAME);
+        expectFound();
+    }
 }
 
 }  // namespace

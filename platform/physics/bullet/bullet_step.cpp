@@ -162,6 +162,7 @@ void BulletWorld::Step(float seconds) {
 // final tree.
 void BulletWorld::Inserted() {
     ++insertedSinceStep_;
+    if (broadphase_.Batching()) return;  // built balanced at its end
     btDbvt& moving = broadphase_.m_sets[0];
     if (insertedSinceStep_ < static_cast<std::size_t>(REBUILD_AFTER_INSERTIONS)) return;
     if (moving.m_leaves < 2 * std::max(treeLeavesBuilt_, REBUILD_AFTER_INSERTIONS / 2)) return;

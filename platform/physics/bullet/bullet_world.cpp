@@ -242,6 +242,7 @@ void BulletWorld::Register(Collider& collider) {
     }
     collider.proxy_ = &p;
     colliders_.push_back(std::move(owned));
+    ++registeredSinceSync_;
     p.Watch(*p.transform, colliderMoves_);
     p.Queue();
     if (p.body != nullptr) p.body->Queue();
@@ -415,11 +416,28 @@ void BulletWorld::SyncQueuedColliders() {
     QueuedIndexes<ColliderProxy>(colliderMoves_, movedScratch_, colliders_.size(), queuedBits_,
                                  queuedIndexes_);
     const std::size_t queued = queuedIndexes_.size();
+    const bool batched = BeginInsertions();
     for (std::size_t k = 0; k < queued; ++k) {
         PrefetchForSync(k);
         SyncCollider(*colliders_[queuedIndexes_[k]]);
     }
+    EndInsertions(batched);
     layerChangesSeen_ = Entity::LayerChangeCount();
+}
+
+// A pass that hands over more new colliders than the tree holds (a scene
+// load) inserts them as one batch.
+bool BulletWorld::BeginInsertions() {
+    const bool batch =
+        registeredSinceSync_ >= BatchBroadphase::MIN_BUILT &&
+        registeredSinceSync_ >= static_cast<std::size_t>(broadphase_.m_sets[0].m_leaves);
+    if (batch) broadphase_.BeginBatch();
+    return batch;
+}
+
+void BulletWorld::EndInsertions(bool batched) {
+    if (batched) broadphase_.EndBatch();
+    registeredSinceSync_ = 0;
 }
 
 // A proxy, its collider and its transform lie in three places. For the sync
@@ -458,6 +476,7 @@ void BulletWorld::SyncColliders() {
                                  queuedIndexes_);
     std::size_t next = 0;
     const std::size_t count = colliders_.size();
+    const bool batched = BeginInsertions();
     for (std::size_t i = 0; i < count; ++i) {
         const bool queued = next < queuedIndexes_.size() && queuedIndexes_[next] == i;
         if (queued) {
@@ -474,6 +493,7 @@ void BulletWorld::SyncColliders() {
             !SameParams(ReadParams(*settings.collider, settings.params.kind), settings.params))
             SyncCollider(*colliders_[i]);
     }
+    EndInsertions(batched);
     layerChangesSeen_ = Entity::LayerChangeCount();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/transform_watch.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
+#include "platform/physics/bullet/batch_broadphase.h"
 #include "platform/physics/bullet/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -191,8 +192,10 @@ struct PairFilter final : btOverlapFilterCallback {
 // so that steady motion rarely touches the tree). Without bodies Bullet's
 // step, and with it its pair search and its upkeep of the tree, does not run
 // at all: the step then re-inserts a share of the leaves itself, as Bullet's
-// step would. A batch of insertions (a scene load) rebuilds the tree top-down
-// whenever it has doubled it and grown too deep, rather than leaving it as the
+// step would. A pass that hands over more new colliders than the tree holds
+// (a scene load) builds their part of the tree in one go, balanced
+// (BatchBroadphase); other insertions rebuild the tree top-down whenever they
+// have doubled it and it has grown too deep, rather than leaving it as the
 // one-by-one insertions shaped it.
 //
 // Queries walk the broadphase tree with the layer mask and test the shapes
@@ -304,6 +307,8 @@ class BulletWorld {
     void PurgeForgotten();
 
     // Step
+    bool BeginInsertions();
+    void EndInsertions(bool batched);
     void KeepTreeBalanced(bool backendSteps);
     void Inserted();
     void HandVelocities(float seconds);
@@ -327,7 +332,7 @@ class BulletWorld {
     std::uint64_t layerChangesSeen_ = ~std::uint64_t{0};
     btDefaultCollisionConfiguration configuration_;
     Dispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
+    BatchBroadphase broadphase_;
     PairFilter pairFilter_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_;
@@ -359,6 +364,7 @@ class BulletWorld {
     std::vector<BodySettings> bodySettings_;  // by proxy index
     std::size_t bulletBodies_ = 0;            // bodies with a Bullet rigid body
     std::size_t insertedSinceStep_ = 0;       // objects put into the broadphase tree
+    std::size_t registeredSinceSync_ = 0;     // colliders new since the last sync pass
     // The tree's size when it was last rebuilt, or at the last step.
     int treeLeavesBuilt_ = 0;
     bool busy_ = false;
