@@ -55,8 +55,8 @@ TEST_F(BroadphaseUpkeepTest, ACollidersListedInOrderAndMovingForeverKeepAShallow
 }
 
 // Batches of new colliders of a frame (a scene load): alone, joined to a tree
-// that holds colliders already, and one whose colliders are mostly left out
-// (too few are built for a batch: they go in one by one). Overlap queries find
+// whose colliders move and change in the same frame, and one whose colliders
+// are mostly left out (too few are built for a batch: they go in one by one). Overlap queries find
 // exactly the spheres a direct test finds, after the batch and after a part of
 // it is moved and removed.
 TEST_F(BroadphaseUpkeepTest, ABatchOfNewCollidersIsFoundAsOneByOneInsertionsAre) {
@@ -88,6 +88,11 @@ TEST_F(BroadphaseUpkeepTest, ABatchOfNewCollidersIsFoundAsOneByOneInsertionsAre)
         };
         add(c.before, 1);
         w.Run(1, FRAME);
+        // The colliders already in the tree move and change in the batch's frame.
+        for (std::size_t i = 0; i < spheres.size(); i += 3)
+            spheres[i]->GetTransform().Translate({1.0f, 0.0f, 1.0f});
+        for (std::size_t i = 1; i < spheres.size(); i += 4)
+            spheres[i]->radius *= 1.5f;
         add(c.batch, c.builtOf);
         w.Run(1, FRAME);
         Physics& physics = Physics::Of(w);

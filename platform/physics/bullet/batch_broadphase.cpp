@@ -60,14 +60,14 @@ btBroadphaseProxy* BatchBroadphase::createProxy(const btVector3& aabbMin, const 
     return proxy;
 }
 
-void BatchBroadphase::EndBatch() {
+bool BatchBroadphase::EndBatch() {
     batching_ = false;
     btDbvt& tree = m_sets[DYNAMIC_SET];
     if (pending_.size() < MIN_BUILT) {
         for (btDbvtProxy* proxy : pending_)
             proxy->leaf = tree.insert(VolumeOf(*proxy), proxy);
         pending_.clear();
-        return;
+        return false;
     }
     // Along a Morton curve over the entries' centres, ties in the order they came.
     btVector3 low = pending_.front()->m_aabbMin + pending_.front()->m_aabbMax;
@@ -117,6 +117,7 @@ void BatchBroadphase::EndBatch() {
     tree.m_leaves += static_cast<int>(ordered_.size());
     pending_.clear();
     ordered_.clear();
+    return true;
 }
 
 // A balanced subtree of ordered_[begin, end): each half of the range under one
@@ -138,14 +139,16 @@ btDbvtNode* BatchBroadphase::Build(std::size_t begin, std::size_t end, btDbvtNod
     return node;
 }
 
+// Entries already in the tree are removed and moved in it while a batch waits;
+// one of the batch's own ends the batch first.
 void BatchBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    Finish();
+    if (static_cast<btDbvtProxy*>(proxy)->leaf == nullptr) Finish();
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
 void BatchBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
                               const btVector3& aabbMax, btDispatcher* dispatcher) {
-    Finish();
+    if (static_cast<btDbvtProxy*>(proxy)->leaf == nullptr) Finish();
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 

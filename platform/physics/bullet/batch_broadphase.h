@@ -7,9 +7,10 @@
 // so: one-by-one insertion walks the tree's whole depth for each, from beyond
 // the cache once the tree is large, and degenerates when the colliders come in
 // order (a level listed row by row). Entries keep the ids and stage lists
-// Bullet's own insertion gives them, in the same order; any other use of the
-// broadphase during a batch ends it first, so the tree is never seen without
-// its entries.
+// Bullet's own insertion gives them, in the same order. While a batch waits,
+// entries already in the tree may be moved and removed; a query, Bullet's pair
+// search, or a move or removal of one of the batch's entries ends it first, so
+// the tree is never read without them.
 
 #include <btBulletCollisionCommon.h>
 
@@ -24,7 +25,8 @@ class BatchBroadphase final : public btDbvtBroadphase {
     static constexpr std::size_t MIN_BUILT = 1024;
 
     void BeginBatch() { batching_ = true; }
-    void EndBatch();
+    // Whether the batch was built in one go (rather than inserted one by one).
+    bool EndBatch();
     bool Batching() const { return batching_; }
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,

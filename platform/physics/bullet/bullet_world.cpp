@@ -216,6 +216,8 @@ std::size_t BulletWorld::BodyCount() const {
 // ---------------------------------------------------------------- registration
 
 BodyProxy* BulletWorld::BodyOf(const Entity& entity) const {
+    // Most colliders have no body: a search that makes no list first.
+    if (entity.GetComponent<RigidBody>() == nullptr) return nullptr;
     for (RigidBody* rb : entity.GetComponents<RigidBody>())
         if (rb->proxy_ != nullptr) return rb->proxy_;
     return nullptr;
@@ -436,7 +438,8 @@ bool BulletWorld::BeginInsertions() {
 }
 
 void BulletWorld::EndInsertions(bool batched) {
-    if (batched) broadphase_.EndBatch();
+    // A tree built in one go counts as rebuilt (KeepTreeBalanced).
+    if (batched && broadphase_.EndBatch()) treeLeavesBuilt_ = broadphase_.m_sets[0].m_leaves;
     registeredSinceSync_ = 0;
 }
 
