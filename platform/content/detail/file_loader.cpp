@@ -70,7 +70,7 @@ void FileLoader::BuildScene() {
     const JsonNode root = document_.Root();
     if (!CheckTopLevel(root)) return;
     const JsonNode entities = root["entities"];
-    ids_.reserve(entities.Size());
+    ids_.Reserve(entities.Size());
     for (std::size_t i = 0; i < entities.Size(); ++i)
         BuildEntity(entities.At(i), nullptr, false);
     ReadPendingFields();
@@ -361,10 +361,9 @@ bool FileLoader::IdKey(const JsonNode& id, std::string& key) {
 void FileLoader::RegisterId(const JsonNode& id, Entity& entity) {
     std::string key;
     if (!IdKey(id, key)) return;
-    const auto [it, inserted] = ids_.emplace(std::move(key), &entity);
-    if (!inserted)
-        Error(id, "the id " + id.ToCompactText() + " is already used by " +
-                      Quoted(it->second->Name()) + " in this file");
+    if (const Entity* used = ids_.Insert(key, entity))
+        Error(id, "the id " + id.ToCompactText() + " is already used by " + Quoted(used->Name()) +
+                      " in this file");
 }
 
 void FileLoader::ReadPendingFields() {
@@ -416,12 +415,11 @@ Object* FileLoader::ResolveReference(const JsonNode& value, const FieldCodec& co
     if (const JsonNode id = value["entity"]; id.Exists()) {
         std::string key;
         if (!IdKey(id, key)) return nullptr;
-        const auto it = ids_.find(key);
-        if (it == ids_.end()) {
+        entity = ids_.Find(key);
+        if (entity == nullptr) {
             Error(id, "no entity with the id " + id.ToCompactText() + " in this file");
             return nullptr;
         }
-        entity = it->second;
     } else {
         const JsonNode templateName = value["template"];
         const auto name = templateName.AsString();

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/content/detail/id_table.h"
 #include "platform/core/reflection.h"
 #include "platform/json/json_node.h"
 
@@ -65,7 +65,7 @@ class FileLoader final : public FieldReadContext {
     World& world_;
     std::string file_;
     const JsonDocument& document_;
-    std::unordered_map<std::string, Entity*> ids_;
+    IdTable ids_;
     std::vector<PendingFields> pending_;
 };
 
