@@ -117,8 +117,15 @@ TEST_F(BroadphaseUpkeepTest, ABatchOfNewCollidersIsFoundAsOneByOneInsertionsAre)
         const int leaves = static_cast<int>(
             std::count_if(spheres.begin(), spheres.end(),
                           [](const SphereCollider* s) { return s->radius > 0.0f; }));
+        // Every entry is a leaf of the tree and on its stage's list, as Bullet's
+        // own insertion leaves it.
         const btDbvtBroadphase& tree = physics.Backend().Broadphase();
         EXPECT_EQ(tree.m_sets[0].m_leaves + tree.m_sets[1].m_leaves, leaves);
+        int listed = 0;
+        for (const btDbvtProxy* stage : tree.m_stageRoots)
+            for (const btDbvtProxy* p = stage; p != nullptr; p = p->links[1])
+                listed += p->leaf != nullptr ? 1 : 0;
+        EXPECT_EQ(listed, leaves);
         EXPECT_LE(Depth(physics), static_cast<int>(3.0 * std::log2(std::max(leaves, 2))));
         // Part of the batch moves and part of it goes.
         for (std::size_t i = 0; i < spheres.size(); i += 7) {
@@ -130,6 +137,50 @@ TEST_F(BroadphaseUpkeepTest, ABatchOfNewCollidersIsFoundAsOneByOneInsertionsAre)
         }
         w.Run(1, FRAME);
         expectFound();
+    }
+}
+
+// Bodies among a batch: a floor of 1,600 tiles and five falling balls made in
+// one frame (one batch) and the same floor handed over in frames of 400 tiles
+// (one by one). Bullet's own step then pairs the balls with the tiles either
+// way: each ball hits the floor and comes to rest on it.
+TEST_F(BroadphaseUpkeepTest, BodiesFallingOntoABatchRestOnItAsOnTilesAddedOneByOne) {
+    constexpr int SIDE = 40;
+    const auto restingHeights = [](int tilesPerFrame) {
+        World w;
+        CaptureLogSink quiet;
+        std::vector<std::string> heard;
+        std::vector<Transform*> balls;
+        for (int k = 0; k < 5; ++k) {
+            Entity& ball = w.CreateEntity("ball" + std::to_string(k));
+            ball.GetTransform().SetPosition({7.0f + 13.0f * static_cast<float>(k), 3.0f, 41.0f});
+            ball.AddComponent<SphereCollider>().radius = 0.5f;
+            ball.AddComponent<RigidBody>();
+            ball.AddComponent<Listener>().journal = &heard;
+            balls.push_back(&ball.GetTransform());
+        }
+        for (int i = 0; i < SIDE * SIDE; ++i) {
+            Entity& tile = w.CreateEntity("tile");
+            tile.GetTransform().SetPosition(
+                {2.0f * static_cast<float>(i % SIDE), 0.0f, 2.0f * static_cast<float>(i / SIDE)});
+            tile.AddComponent<BoxCollider>().size = {2.0f, 1.0f, 2.0f};
+            if ((i + 1) % tilesPerFrame == 0) w.Run(1, FRAME);
+        }
+        w.Run(80, FRAME);
+        std::vector<float> heights;
+        for (const Transform* ball : balls)
+            heights.push_back(ball->Position().y);
+        const auto hits = std::count_if(heard.begin(), heard.end(), [](const std::string& line) {
+            return line.find(" hit tile") != std::string::npos;
+        });
+        EXPECT_GE(hits, 5) << tilesPerFrame << " tiles a frame";
+        return heights;
+    };
+    const std::vector<float> batched = restingHeights(SIDE * SIDE);
+    const std::vector<float> oneByOne = restingHeights(400);
+    for (std::size_t k = 0; k < batched.size(); ++k) {
+        EXPECT_NEAR(batched[k], 1.0f, 0.05f) << "ball " << k;  // on the tiles, not through them
+        EXPECT_NEAR(batched[k], oneByOne[k], 1e-3f) << "ball " << k;
     }
 }
 
