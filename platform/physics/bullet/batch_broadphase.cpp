@@ -83,13 +83,17 @@ bool BatchBroadphase::EndBatch() {
     };
     std::vector<Keyed> keyed;
     keyed.reserve(pending_.size());
-    constexpr float CELLS = 2097151.0f;  // 2^21 - 1 along each axis
+    // Cubic cells over the largest side, so that a flat level's height takes
+    // only the curve's low bits and its first splits cut across the ground.
+    constexpr float CELLS = 2097151.0f;  // 2^21 - 1 along the largest side
+    const btVector3 sides = high - low;
+    const float side = std::max(sides.x(), std::max(sides.y(), sides.z()));
+    const float scale = side > 0.0f ? CELLS / side : 0.0f;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         const btVector3 doubled = pending_[i]->m_aabbMin + pending_[i]->m_aabbMax;
         std::uint64_t code = 0;
         for (int axis = 0; axis < 3; ++axis) {
-            const float span = high[axis] - low[axis];
-            const float cell = span > 0.0f ? (doubled[axis] - low[axis]) / span * CELLS : 0.0f;
+            const float cell = (doubled[axis] - low[axis]) * scale;
             // (Not a number only for bounds near the float range's end: the first cell.)
             const float clamped = cell >= 0.0f ? std::min(cell, CELLS) : 0.0f;
             code |= Spread(static_cast<std::uint32_t>(clamped)) << axis;
@@ -99,9 +103,21 @@ bool BatchBroadphase::EndBatch() {
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.code != b.code ? a.code < b.code : a.index < b.index;
     });
+    // The leaves are made in the order the entries came (the order in which
+    // the sync passes move them), the nodes above them as the subtree is built.
+    for (btDbvtProxy* proxy : pending_) {
+        btDbvtNode* leaf = NewNode(nullptr);
+        leaf->volume = VolumeOf(*proxy);
+        leaf->data = proxy;
+        leaf->childs[1] = nullptr;  // a leaf
+        proxy->leaf = leaf;
+    }
     ordered_.clear();
-    for (const Keyed& k : keyed)
+    codes_.clear();
+    for (const Keyed& k : keyed) {
         ordered_.push_back(pending_[k.index]);
+        codes_.push_back(k.code);
+    }
     btDbvtNode* built = Build(0, ordered_.size(), nullptr);
     if (tree.m_root == nullptr) {
         tree.m_root = built;
@@ -117,22 +133,33 @@ bool BatchBroadphase::EndBatch() {
     tree.m_leaves += static_cast<int>(ordered_.size());
     pending_.clear();
     ordered_.clear();
+    codes_.clear();
     return true;
 }
 
-// A balanced subtree of ordered_[begin, end): each half of the range under one
-// node.
+// The subtree of ordered_[begin, end). A range splits where its codes first
+// differ (the entries on each side of one axis-aligned plane of the curve's
+// grid, so that each node bounds one region), entries of one code in halves.
 btDbvtNode* BatchBroadphase::Build(std::size_t begin, std::size_t end, btDbvtNode* parent) {
-    btDbvtNode* node = NewNode(parent);
     if (end - begin == 1) {
-        btDbvtProxy* proxy = ordered_[begin];
-        node->volume = VolumeOf(*proxy);
-        node->data = proxy;
-        node->childs[1] = nullptr;  // a leaf
-        proxy->leaf = node;
-        return node;
+        btDbvtNode* leaf = ordered_[begin]->leaf;
+        leaf->parent = parent;
+        return leaf;
     }
-    const std::size_t middle = begin + (end - begin) / 2;
+    btDbvtNode* node = NewNode(parent);
+    const std::uint64_t first = codes_[begin];
+    const std::uint64_t last = codes_[end - 1];
+    std::size_t middle = begin + (end - begin) / 2;
+    if (first != last) {
+        // The first entry whose code has the highest differing bit set.
+        const int bit = 63 - __builtin_clzll(first ^ last);
+        const std::uint64_t mask = ~std::uint64_t{0} << bit;
+        const std::uint64_t upper = (first & mask) | (std::uint64_t{1} << bit);
+        middle = static_cast<std::size_t>(
+            std::lower_bound(codes_.begin() + static_cast<std::ptrdiff_t>(begin),
+                             codes_.begin() + static_cast<std::ptrdiff_t>(end), upper) -
+            codes_.begin());
+    }
     node->childs[0] = Build(begin, middle, node);
     node->childs[1] = Build(middle, end, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);

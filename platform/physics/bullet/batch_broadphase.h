@@ -2,8 +2,9 @@
 
 // Bullet's dynamic-tree broadphase with batched insertion. Between BeginBatch
 // and EndBatch new entries are not inserted into the tree one by one: EndBatch
-// orders them along a space-filling curve, builds a balanced subtree of them
-// in one pass and joins it to the tree. A scene load hands its colliders over
+// orders them along a space-filling curve, builds a subtree of them in one
+// pass (split where the curve crosses from one region into the next) and
+// joins it to the tree. A scene load hands its colliders over
 // so: one-by-one insertion walks the tree's whole depth for each, from beyond
 // the cache once the tree is large, and degenerates when the colliders come in
 // order (a level listed row by row). Entries keep the ids and stage lists
@@ -14,6 +15,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace platform::detail {
@@ -52,6 +54,7 @@ class BatchBroadphase final : public btDbvtBroadphase {
     bool batching_ = false;
     std::vector<btDbvtProxy*> pending_;  // in the order they came
     std::vector<btDbvtProxy*> ordered_;  // along the curve, while building
+    std::vector<std::uint64_t> codes_;   // their places on the curve
 };
 
 }  // namespace platform::detail
