@@ -111,6 +111,30 @@ TEST_F(BroadphaseUpkeepTest, ABatchOfNewCollidersIsFoundAsOneByOneInsertionsAre)
                 const std::vector<Collider*> found = physics.OverlapSphere(at, radius);
                 EXPECT_EQ(std::set<const Collider*>(found.begin(), found.end()), expected)
                     << "probe " << k;
+                // A ray from above down through the probe's place meets the nearest sphere.
+                const Vector3 from{at.x, 10.0f, at.z};
+                const Vector3 down =
+                    Vector3(probes.Range(-0.5f, 0.5f), -1.0f, probes.Range(-0.5f, 0.5f))
+                        .Normalized();
+                const SphereCollider* nearest = nullptr;
+                float nearestDistance = 40.0f;
+                for (const SphereCollider* s : spheres) {
+                    if (s == nullptr || !(s->radius > 0.0f)) continue;
+                    const Vector3 to = s->GetTransform().Position() - from;
+                    const float along = Vector3::Dot(to, down);
+                    const float gap = to.SqrMagnitude() - along * along;
+                    if (gap > s->radius * s->radius) continue;
+                    const float t = along - std::sqrt(s->radius * s->radius - gap);
+                    if (t >= 0.0f && t < nearestDistance) {
+                        nearest = s;
+                        nearestDistance = t;
+                    }
+                }
+                const RayHit hit = physics.Raycast(from, down, 40.0f);
+                EXPECT_EQ(hit.collider, nearest) << "ray " << k;
+                if (nearest != nullptr) {
+                    EXPECT_NEAR(hit.distance, nearestDistance, 1e-3f);
+                }
             }
         };
         expectFound();

@@ -431,7 +431,7 @@ void BulletWorld::SyncQueuedColliders() {
 // load) inserts them as one batch.
 bool BulletWorld::BeginInsertions() {
     const bool batch =
-        registeredSinceSync_ >= BatchBroadphase::MIN_BUILT &&
+        registeredSinceSync_ >= TreeBroadphase::MIN_BUILT &&
         registeredSinceSync_ >= static_cast<std::size_t>(broadphase_.m_sets[0].m_leaves);
     if (batch) broadphase_.BeginBatch();
     return batch;

@@ -13,8 +13,8 @@
 #include "platform/core/transform_watch.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
-#include "platform/physics/bullet/batch_broadphase.h"
 #include "platform/physics/bullet/bullet_convert.h"
+#include "platform/physics/bullet/tree_broadphase.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/detail/world_shape.h"
@@ -194,7 +194,7 @@ struct PairFilter final : btOverlapFilterCallback {
 // at all: the step then re-inserts a share of the leaves itself, as Bullet's
 // step would. A pass that hands over more new colliders than the tree holds
 // (a scene load) builds their part of the tree in one go, balanced
-// (BatchBroadphase); other insertions rebuild the tree top-down whenever they
+// (TreeBroadphase); other insertions rebuild the tree top-down whenever they
 // have doubled it and it has grown too deep, rather than leaving it as the
 // one-by-one insertions shaped it.
 //
@@ -332,7 +332,7 @@ class BulletWorld {
     std::uint64_t layerChangesSeen_ = ~std::uint64_t{0};
     btDefaultCollisionConfiguration configuration_;
     Dispatcher dispatcher_;
-    BatchBroadphase broadphase_;
+    TreeBroadphase broadphase_;
     PairFilter pairFilter_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_;

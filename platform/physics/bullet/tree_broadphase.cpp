@@ -1,4 +1,4 @@
-#include "platform/physics/bullet/batch_broadphase.h"
+#include "platform/physics/bullet/tree_broadphase.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,19 +29,31 @@ btDbvtNode* NewNode(btDbvtNode* parent) {
     return node;
 }
 
+// Marks a walk of the level lists for its length.
+class Walk {
+  public:
+    explicit Walk(bool& walking) : walking_(walking) { walking_ = true; }
+    ~Walk() { walking_ = false; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+  private:
+    bool& walking_;
+};
+
 btDbvtVolume VolumeOf(const btDbvtProxy& proxy) {
     return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
 }
 
 }  // namespace
 
-btBroadphaseProxy* BatchBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
-                                                int shapeType, void* userPtr,
-                                                int collisionFilterGroup, int collisionFilterMask,
-                                                btDispatcher* dispatcher) {
+btBroadphaseProxy* TreeBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                               int shapeType, void* userPtr,
+                                               int collisionFilterGroup, int collisionFilterMask,
+                                               btDispatcher* dispatcher) {
     // Without deferred pair search Bullet pairs a new entry at once, in the tree.
     if (!batching_ || !m_deferedcollide) {
-        Finish();
+        Complete();
         return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
                                              collisionFilterGroup, collisionFilterMask, dispatcher);
     }
@@ -60,7 +72,7 @@ btBroadphaseProxy* BatchBroadphase::createProxy(const btVector3& aabbMin, const 
     return proxy;
 }
 
-bool BatchBroadphase::EndBatch() {
+bool TreeBroadphase::EndBatch() {
     batching_ = false;
     btDbvt& tree = m_sets[DYNAMIC_SET];
     if (pending_.size() < MIN_BUILT) {
@@ -140,7 +152,7 @@ bool BatchBroadphase::EndBatch() {
 // The subtree of ordered_[begin, end). A range splits where its codes first
 // differ (the entries on each side of one axis-aligned plane of the curve's
 // grid, so that each node bounds one region), entries of one code in halves.
-btDbvtNode* BatchBroadphase::Build(std::size_t begin, std::size_t end, btDbvtNode* parent) {
+btDbvtNode* TreeBroadphase::Build(std::size_t begin, std::size_t end, btDbvtNode* parent) {
     if (end - begin == 1) {
         btDbvtNode* leaf = ordered_[begin]->leaf;
         leaf->parent = parent;
@@ -168,32 +180,59 @@ btDbvtNode* BatchBroadphase::Build(std::size_t begin, std::size_t end, btDbvtNod
 
 // Entries already in the tree are removed and moved in it while a batch waits;
 // one of the batch's own ends the batch first.
-void BatchBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    if (static_cast<btDbvtProxy*>(proxy)->leaf == nullptr) Finish();
+void TreeBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (static_cast<btDbvtProxy*>(proxy)->leaf == nullptr) Complete();
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
-void BatchBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
-                              const btVector3& aabbMax, btDispatcher* dispatcher) {
-    if (static_cast<btDbvtProxy*>(proxy)->leaf == nullptr) Finish();
+void TreeBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                             const btVector3& aabbMax, btDispatcher* dispatcher) {
+    if (static_cast<btDbvtProxy*>(proxy)->leaf == nullptr) Complete();
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 
-void BatchBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
-                              btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
-                              const btVector3& aabbMax) {
-    Finish();
-    btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+// The same leaves as Bullet's ray walk finds (its test of a node against the
+// ray, widened by the ray's box), level by level.
+void TreeBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                             btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) {
+    Complete();
+    if (walking_) {
+        btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+        return;
+    }
+    const Walk walk(walking_);
+    leaves_.clear();
+    const auto meets = [&](const btDbvtNode& node) {
+        btVector3 bounds[2] = {node.volume.Mins() - aabbMax, node.volume.Maxs() - aabbMin};
+        btScalar tmin = 1.0f;
+        return btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds,
+                          tmin, 0.0f, rayCallback.m_lambda_max);
+    };
+    for (const btDbvt& tree : m_sets)
+        LeavesMeeting(tree, meets);
+    for (const btDbvtNode* leaf : leaves_)
+        rayCallback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
 }
 
-void BatchBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
-                               btBroadphaseAabbCallback& callback) {
-    Finish();
-    btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+void TreeBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                              btBroadphaseAabbCallback& callback) {
+    Complete();
+    if (walking_) {
+        btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+        return;
+    }
+    const Walk walk(walking_);
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    leaves_.clear();
+    for (const btDbvt& tree : m_sets)
+        LeavesMeeting(tree, [&box](const btDbvtNode& node) { return Intersect(node.volume, box); });
+    for (const btDbvtNode* leaf : leaves_)
+        callback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
 }
 
-void BatchBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    Finish();
+void TreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    Complete();
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 

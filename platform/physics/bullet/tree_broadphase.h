@@ -1,0 +1,100 @@
+#pragma once
+
+// Bullet's dynamic-tree broadphase with two changes.
+//
+// Batched insertion. Between BeginBatch and EndBatch new entries are not
+// inserted into the tree one by one: EndBatch orders them along a
+// space-filling curve, builds a subtree of them in one pass (split where the
+// curve crosses from one region into the next) and joins it to the tree. A
+// scene load hands its colliders over so: one-by-one insertion walks the
+// tree's whole depth for each, from beyond the cache once the tree is large,
+// and degenerates when the colliders come in order (a level listed row by
+// row). Entries keep the ids and stage lists Bullet's own insertion gives
+// them, in the same order. While a batch waits, entries already in the tree
+// may be moved and removed; a query, Bullet's pair search, or a move or
+// removal of one of the batch's entries ends it first, so the tree is never
+// read without them.
+//
+// Queries level by level. aabbTest and rayTest find the leaves that meet the
+// box or the ray one level of the tree at a time, asking for each node as soon
+// as its parent has been read, so that the cache misses of a level overlap
+// (Bullet's walks follow one path at a time and wait for each node in turn).
+// They hand the entries to the callback in that order rather than in Bullet's
+// depth-first one: the runtime's users of them (the trigger pass, the overlap
+// queries, the ray) sort what they find or break ties by id.
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::detail {
+
+class TreeBroadphase final : public btDbvtBroadphase {
+  public:
+    // Fewer entries than this are inserted one by one at EndBatch, in the order
+    // they came, as without a batch.
+    static constexpr std::size_t MIN_BUILT = 1024;
+
+    void BeginBatch() { batching_ = true; }
+    // Whether the batch was built in one go (rather than inserted one by one).
+    bool EndBatch();
+    bool Batching() const { return batching_; }
+    // Ends a batch, if one waits, before code that reads the trees directly.
+    void Complete() {
+        if (batching_) EndBatch();
+    }
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int collisionFilterGroup,
+                                   int collisionFilterMask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                 btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0),
+                 const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
+  private:
+    btDbvtNode* Build(std::size_t begin, std::size_t end, btDbvtNode* parent);
+    // Appends to leaves_ the leaves of `tree` whose nodes, and those above
+    // them, pass `meets`, one level at a time: each node is asked for when its
+    // parent is read, each leaf's entry when the leaf is.
+    template <class Meets>
+    void LeavesMeeting(const btDbvt& tree, const Meets& meets) {
+        if (tree.m_root == nullptr) return;
+        level_.assign(1, tree.m_root);
+        while (!level_.empty()) {
+            next_.clear();
+            for (const btDbvtNode* node : level_) {
+                if (!meets(*node)) continue;
+                if (node->isinternal()) {
+                    __builtin_prefetch(node->childs[0]);
+                    __builtin_prefetch(node->childs[1]);
+                    next_.push_back(node->childs[0]);
+                    next_.push_back(node->childs[1]);
+                } else {
+                    __builtin_prefetch(node->data);
+                    leaves_.push_back(node);
+                }
+            }
+            level_.swap(next_);
+        }
+    }
+
+    bool batching_ = false;
+    std::vector<btDbvtProxy*> pending_;  // in the order they came
+    std::vector<btDbvtProxy*> ordered_;  // along the curve, while building
+    std::vector<std::uint64_t> codes_;   // their places on the curve
+    // A box query's walk: the level at hand, the next one, the leaves found.
+    std::vector<const btDbvtNode*> level_;
+    std::vector<const btDbvtNode*> next_;
+    std::vector<const btDbvtNode*> leaves_;
+    bool walking_ = false;  // a callback that queries again walks as Bullet does
+};
+
+}  // namespace platform::detail
