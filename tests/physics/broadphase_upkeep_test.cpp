@@ -66,7 +66,7 @@ TEST_F(BroadphaseUpkeepTest, ABatchOfNewCollidersIsFoundAsOneByOneInsertionsAre)
         int batch;    // then created in one frame
         int builtOf;  // of which every builtOf-th has a valid radius
     } cases[] = {
-        {"a batch alone", 0, 3000, 1},
+        {"a batch alone", 0, 5000, 1},  // rays walk its tree level by level
         {"a batch joined to a tree", 400, 3000, 1},
         {"a batch mostly left out", 0, 1500, 20},
     };

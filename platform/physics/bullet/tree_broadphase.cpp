@@ -197,7 +197,8 @@ void TreeBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                              btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
                              const btVector3& aabbMax) {
     Complete();
-    if (walking_) {
+    // A tree that fits in the cache is walked faster as Bullet does.
+    if (walking_ || m_sets[0].m_leaves + m_sets[1].m_leaves < LEVEL_WALKED_RAYS) {
         btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
         return;
     }

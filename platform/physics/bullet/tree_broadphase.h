@@ -21,7 +21,8 @@
 // (Bullet's walks follow one path at a time and wait for each node in turn).
 // They hand the entries to the callback in that order rather than in Bullet's
 // depth-first one: the runtime's users of them (the trigger pass, the overlap
-// queries, the ray) sort what they find or break ties by id.
+// queries, the ray) sort what they find or break ties by id. A ray walks a
+// tree of fewer than LEVEL_WALKED_RAYS leaves as Bullet does.
 
 #include <btBulletCollisionCommon.h>
 
@@ -35,6 +36,9 @@ class TreeBroadphase final : public btDbvtBroadphase {
     // Fewer entries than this are inserted one by one at EndBatch, in the order
     // they came, as without a batch.
     static constexpr std::size_t MIN_BUILT = 1024;
+    // Rays walk a tree of fewer leaves depth first, as Bullet does: there the
+    // nodes are in the cache and a level's lists cost more than they save.
+    static constexpr int LEVEL_WALKED_RAYS = 4096;
 
     void BeginBatch() { batching_ = true; }
     // Whether the batch was built in one go (rather than inserted one by one).
