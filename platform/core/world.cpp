@@ -100,6 +100,9 @@ void World::RunStarts() {
     // Starts may create and enable further components; they start in this same
     // pass, before their first per-frame step.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        // A scene's worth of new components lies apart in memory: ask ahead.
+        if (i + PREFETCH_AHEAD < startQueue_.size())
+            __builtin_prefetch(startQueue_[i + PREFETCH_AHEAD]);
         Component* c = startQueue_[i];
         c->startQueued_ = false;
         if (c->destroying_ || c->started_ || !c->active_) continue;
@@ -485,8 +488,16 @@ void World::EndDeferHooks() {
     // Hooks may create more components, which then run theirs at once.
     std::vector<Component*> pending;
     pending.swap(pendingCreate_);
-    for (Component* c : pending)
+    const std::size_t count = pending.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A scene's components and, through those asked for earlier, their
+        // entities are asked for ahead (a large scene waits for each otherwise).
+        if (i + PREFETCH_AHEAD < count) __builtin_prefetch(pending[i + PREFETCH_AHEAD]);
+        if (i + PREFETCH_AHEAD / 2 < count)
+            __builtin_prefetch(pending[i + PREFETCH_AHEAD / 2]->entity_);
+        Component* c = pending[i];
         if (!c->destroying_ && c->entity_->activeInHierarchy_) CreateAndEnable(*c);
+    }
 }
 
 void World::CreateAndEnable(Component& c) {
