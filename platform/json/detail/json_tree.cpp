@@ -219,10 +219,7 @@ JsonBlock::JsonBlock(std::size_t size) : size_(BlockSizeFor(size)) {
     if (size_ >= CACHE_MIN_SIZE) {
         if (BlockCache* cache = Cache()) data_ = cache->Take(size_);
     }
-    if (data_ == nullptr) {
-        size_ = BlockSizeFor(size);
-        data_ = NewBlock(size_);
-    }
+    if (data_ == nullptr) data_ = NewBlock(size_);  // Take left size_ as it was
 }
 
 JsonBlock::~JsonBlock() {

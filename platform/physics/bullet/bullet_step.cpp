@@ -37,8 +37,9 @@ constexpr float CONTACT_DISTANCE = 0.005f;
 // that stand still), which keeps a tree of moving leaves from growing deep
 // (a 1,000-turret battle: depth 69 without, 44 with it).
 constexpr int REINSERTED_PERCENT = 1;
-// A batch of at least this many insertions (a scene load) rebuilds the tree
-// top-down whenever it has doubled it, and once more at the step that ends it.
+// Insertions outside a batch (TreeBroadphase builds a scene load's in one go),
+// at least this many between steps, rebuild the tree top-down whenever they
+// have doubled it and it has grown too deep, and once more at the step.
 // Buckets of a few leaves: Bullet's default of 128 finishes each bucket
 // bottom-up, at a cost cubic in its size (about 95 ms for 21,000 leaves,
 // against 7 ms).
@@ -49,16 +50,17 @@ constexpr int TOP_DOWN_BUCKET = 2;
 // colliders listed in order grows far deeper.
 constexpr double MAX_DEPTH_FACTOR = 3.0;
 
-// Collects the objects a trigger's bounds touch in the tree. Their records are
+// Collects the objects a trigger's bounds touch in the tree. The broadphase
+// hands over the entries its walk found (and asked for); their records are
 // read afterwards, in two passes that each ask for the next step's memory
 // ahead (the object's user fields, then the proxy's first lines): in a world
 // larger than the cache the candidates' misses then overlap instead of
-// following one another inside the tree walk.
+// following one another.
 //
 // A sphere trigger first drops what its sphere cannot reach: the entry's own
-// bounds (in the line the tree walk has just read, and never smaller than the
-// shapes they bound) lie farther from the centre than the radius, with a
-// margin that keeps every pair the exact test would find.
+// bounds (never smaller than the shapes they bound) lie farther from the
+// centre than the radius, with a margin that keeps every pair the exact test
+// would find.
 struct TriggerQuery final : btBroadphaseAabbCallback {
     std::vector<const btCollisionObject*>* found = nullptr;
     bool sphere = false;

@@ -29,18 +29,6 @@ btDbvtNode* NewNode(btDbvtNode* parent) {
     return node;
 }
 
-// Marks a walk of the level lists for its length.
-class Walk {
-  public:
-    explicit Walk(bool& walking) : walking_(walking) { walking_ = true; }
-    ~Walk() { walking_ = false; }
-    Walk(const Walk&) = delete;
-    Walk& operator=(const Walk&) = delete;
-
-  private:
-    bool& walking_;
-};
-
 btDbvtVolume VolumeOf(const btDbvtProxy& proxy) {
     return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
 }
@@ -202,18 +190,14 @@ void TreeBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
         btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
         return;
     }
-    const Walk walk(walking_);
-    leaves_.clear();
-    const auto meets = [&](const btDbvtNode& node) {
-        btVector3 bounds[2] = {node.volume.Mins() - aabbMax, node.volume.Maxs() - aabbMin};
-        btScalar tmin = 1.0f;
-        return btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds,
-                          tmin, 0.0f, rayCallback.m_lambda_max);
-    };
-    for (const btDbvt& tree : m_sets)
-        LeavesMeeting(tree, meets);
-    for (const btDbvtNode* leaf : leaves_)
-        rayCallback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    HandOverLeaves(
+        [&](const btDbvtNode& node) {
+            btVector3 bounds[2] = {node.volume.Mins() - aabbMax, node.volume.Maxs() - aabbMin};
+            btScalar tmin = 1.0f;
+            return btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                              bounds, tmin, 0.0f, rayCallback.m_lambda_max);
+        },
+        rayCallback);
 }
 
 void TreeBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -223,13 +207,9 @@ void TreeBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
         btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
         return;
     }
-    const Walk walk(walking_);
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    leaves_.clear();
-    for (const btDbvt& tree : m_sets)
-        LeavesMeeting(tree, [&box](const btDbvtNode& node) { return Intersect(node.volume, box); });
-    for (const btDbvtNode* leaf : leaves_)
-        callback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    HandOverLeaves([&box](const btDbvtNode& node) { return Intersect(node.volume, box); },
+                   callback);
 }
 
 void TreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {

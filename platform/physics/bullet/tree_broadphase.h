@@ -65,6 +65,19 @@ class TreeBroadphase final : public btDbvtBroadphase {
 
   private:
     btDbvtNode* Build(std::size_t begin, std::size_t end, btDbvtNode* parent);
+    // Hands `callback` the entries of the leaves of both sets whose nodes, and
+    // those above them, pass `meets`. A callback that queries again is
+    // answered by Bullet's own walk (walking_), since the level lists are in use.
+    template <class Meets>
+    void HandOverLeaves(const Meets& meets, btBroadphaseAabbCallback& callback) {
+        walking_ = true;
+        leaves_.clear();
+        for (const btDbvt& tree : m_sets)
+            LeavesMeeting(tree, meets);
+        for (const btDbvtNode* leaf : leaves_)
+            callback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+        walking_ = false;
+    }
     // Appends to leaves_ the leaves of `tree` whose nodes, and those above
     // them, pass `meets`, one level at a time: each node is asked for when its
     // parent is read, each leaf's entry when the leaf is.
