@@ -15,6 +15,7 @@
 // watches: declare it before the records that hold them.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/memory_pool.h"
@@ -51,8 +52,9 @@ class TransformWatch : public detail::PoolAllocated {
 
     Transform* transform_ = nullptr;
     TransformWatchList* list_ = nullptr;
-    std::size_t slot_ = 0;  // in the list's queue, while queued
+    std::uint32_t slot_ = 0;  // in the list's queue, while queued
     bool queued_ = false;
+    // 24 bytes in all: a derived record's own fields start in the same cache line.
 };
 
 class TransformWatchList {
@@ -77,7 +79,7 @@ class TransformWatchList {
     void Push(TransformWatch& watch) {
         if (watch.queued_) return;
         watch.queued_ = true;
-        watch.slot_ = queued_.size();
+        watch.slot_ = static_cast<std::uint32_t>(queued_.size());
         queued_.push_back(&watch);
     }
     // Leaves a hole (null) where the watch was: O(1), and the order of the others stays.

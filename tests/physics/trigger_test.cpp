@@ -106,6 +106,44 @@ TEST_F(TriggerTest, DestroyingOrDeactivatingSendsNoLeaveAndReactivatingEntersAga
     EXPECT_EQ(TakeJournal(), (Lines{"area enter a", "a enter area"}));
 }
 
+// Colliders destroyed in one frame end their own pairs and no other, whether
+// their ids lie below, among or above those of the pairs that stay.
+TEST_F(TriggerTest, DestroyedCollidersEndOnlyTheirOwnPairsWhereverTheirIdsLie) {
+    // Group g: a trigger and three colliders in it, created in this order;
+    // the one destroyed is the g-th of the four.
+    std::vector<std::vector<SphereCollider*>> groups;
+    for (std::size_t g = 0; g < 4; ++g) {
+        const Vector3 at{0, 0, 100.0f * static_cast<float>(g)};
+        const std::string n = std::to_string(g);
+        groups.push_back({&Sphere("area" + n, at, 2.0f, true), &Sphere("p" + n, at, 0.5f),
+                          &Sphere("q" + n, at, 0.5f), &Sphere("r" + n, at, 0.5f)});
+    }
+    Frames(1);
+    TakeJournal();
+
+    const std::size_t destroyed[] = {
+        1, 2, 3, 0};  // the lowest, a middle and the highest collider, the trigger
+    for (std::size_t g = 0; g < 4; ++g)
+        world.Destroy(groups[g][destroyed[g]]->GetEntity());
+    Frames(2);
+    EXPECT_TRUE(TakeJournal().empty());
+
+    Lines expected;
+    for (std::size_t g = 0; g < 4; ++g) {
+        if (destroyed[g] == 0) continue;
+        const std::string area = groups[g][0]->GetEntity().Name();
+        for (std::size_t k = 1; k < 4; ++k) {
+            if (k == destroyed[g]) continue;
+            groups[g][k]->GetTransform().Translate({10, 0, 0});
+            const std::string name = groups[g][k]->GetEntity().Name();
+            expected.push_back(area + " leave " + name);
+            expected.push_back(name + " leave " + area);
+        }
+    }
+    Frames(1);
+    EXPECT_EQ(TakeJournal(), expected);
+}
+
 TEST_F(TriggerTest, NoticesComeInInstanceIdPairOrderAndMovesOfTheFrameCount) {
     // Created in this order, so their InstanceIds rise in it.
     SphereCollider& t1 = Sphere("t1", {0, 0, 0}, 1.0f, true);

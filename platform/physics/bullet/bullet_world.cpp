@@ -234,7 +234,7 @@ void BulletWorld::Register(Collider& collider) {
     p.layer = p.entity->Layer();
     p.params = ReadParams(collider, collider.Shape());
     p.isTrigger = p.params.isTrigger;
-    p.index = colliders_.size();
+    p.index = static_cast<std::uint32_t>(colliders_.size());
     colliderSettings_.push_back({&collider, p.params});
     if (p.params.isTrigger) ListTrigger(p);
     p.body = BodyOf(*p.entity);
@@ -269,7 +269,7 @@ void BulletWorld::Unregister(Collider& collider) {
     collider.proxy_ = nullptr;
     if (index + 1 != colliders_.size()) {
         colliders_[index] = std::move(colliders_.back());
-        colliders_[index]->index = index;
+        colliders_[index]->index = static_cast<std::uint32_t>(index);
         colliderSettings_[index] = colliderSettings_.back();
     }
     colliders_.pop_back();
@@ -336,7 +336,7 @@ void BulletWorld::ForgetPairs(ColliderProxy* proxy) {
 
 void BulletWorld::ListTrigger(ColliderProxy& p) {
     if (p.triggerSlot != ColliderProxy::NOT_LISTED) return;
-    p.triggerSlot = triggers_.size();
+    p.triggerSlot = static_cast<std::uint32_t>(triggers_.size());
     triggers_.push_back(&p);
 }
 
@@ -367,7 +367,13 @@ void BulletWorld::SetBodySettings(BodyProxy& b) {
 void BulletWorld::PurgeForgotten() {
     if (forgotten_.empty()) return;
     std::sort(forgotten_.begin(), forgotten_.end());
-    const auto involves = [this](const ColliderPair& pair) {
+    // A pair's keys are in order (keyA < keyB): a pair whose keys both lie
+    // below or both above the forgotten ids names none of them. The colliders
+    // that go are mostly the newest (bullets), so most pairs cost two comparisons.
+    const std::uint64_t lowest = forgotten_.front();
+    const std::uint64_t highest = forgotten_.back();
+    const auto involves = [this, lowest, highest](const ColliderPair& pair) {
+        if (pair.keyB < lowest || pair.keyA > highest) return false;
         return std::binary_search(forgotten_.begin(), forgotten_.end(), pair.keyA) ||
                std::binary_search(forgotten_.begin(), forgotten_.end(), pair.keyB);
     };
@@ -639,7 +645,7 @@ void BulletWorld::PlaceCollider(ColliderProxy& p) {
     }
     p.world = ComputeWorld(p.params, p.pose);
     if (p.unplacedSlot == ColliderProxy::NOT_LISTED) {
-        p.unplacedSlot = unplaced_.size();
+        p.unplacedSlot = static_cast<std::uint32_t>(unplaced_.size());
         unplaced_.push_back(&p);
     }
     Vector3 min;

@@ -66,40 +66,44 @@ struct ShapeParams {
 // transform; otherwise it is a child of the body's compound shape (a "solid").
 // `inPhysics` is false while its shape or pose cannot be handed to Bullet.
 struct ColliderProxy : TransformWatch {
-    // What the sync of a move, a query and the trigger pass read of every
-    // proxy they meet comes first, beside the watch's own fields: in a large
-    // world a candidate then costs two adjacent cache lines, not four apart.
-    Entity* entity = nullptr;
-    std::uint64_t instanceId = 0;
-    std::size_t index = 0;  // in BulletWorld::colliders_ (read for each queued move)
+    // Laid out by use: a move reads the watch, the flags, the pointers, the
+    // designer values and the pose, and writes the world shape, all in the
+    // first four cache lines (not five); a query or the trigger pass reads the
+    // flags, the id, the entity and the world shape, in the first three. What
+    // only registration and rebuilds read comes last.
+    std::uint32_t index = 0;  // in BulletWorld::colliders_ (read for each queued move)
+    int layer = 0;
     bool inPhysics = false;
     bool isTrigger = false;  // params.isTrigger, kept beside the rest (SetParams)
     bool needsBuild = true;
     bool objectInWorld = false;
     bool shapeErrorLogged = false;
     bool poseErrorLogged = false;
-    WorldShape world;
-    int layer = 0;
+    // In BulletWorld::unplaced_ while its object's world transform lags its pose.
+    static constexpr std::uint32_t NOT_LISTED = ~std::uint32_t{0};
+    std::uint32_t unplacedSlot = NOT_LISTED;
+    // In BulletWorld::triggers_ while its designer values make it a trigger.
+    std::uint32_t triggerSlot = NOT_LISTED;
 
     Collider* collider = nullptr;
     Transform* transform = nullptr;
     BodyProxy* body = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // own object, while not a solid
     // The object's broadphase entry while it is in the world: a move updates
     // the bounds there without reading the object itself.
     btBroadphaseProxy* handle = nullptr;
-    // In BulletWorld::triggers_ while its designer values make it a trigger.
-    static constexpr std::size_t NOT_LISTED = ~std::size_t{0};
-    std::size_t triggerSlot = NOT_LISTED;
-    // In BulletWorld::unplaced_ while its object's world transform lags its pose.
-    std::size_t unplacedSlot = NOT_LISTED;
-
+    std::uint64_t instanceId = 0;
+    Entity* entity = nullptr;
+    WorldShape world;
     ShapeParams params;  // set through BulletWorld::SetParams
     Pose pose;           // of the transform, for colliders with an own object
 
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object, while not a solid
+
     bool IsSolid() const { return body != nullptr && !isTrigger; }
 };
+// Proxies come from the pool's 256-byte class, whose blocks start cache lines.
+static_assert(sizeof(void*) != 8 || sizeof(ColliderProxy) == 256);
 
 // Hands a kinematic body's target pose to Bullet, which works out its velocity.
 class KinematicMotionState final : public btMotionState {
