@@ -24,6 +24,9 @@ Transform::~Transform() {
     ForEachWatch([](TransformWatch& watch) { watch.transform_ = nullptr; });
 }
 
+// See the fields: a transform is meant to fill its pool class to the line.
+static_assert(sizeof(void*) != 8 || sizeof(Transform) == 192);
+
 void Transform::MarkChanged() {
     ++changeCount_;
     hasChanged_ = true;
@@ -35,22 +38,23 @@ void Transform::MarkChanged() {
 void Transform::AddWatch(TransformWatch& watch) {
     if (firstWatch_ == nullptr) {
         firstWatch_ = &watch;
-    } else {
-        moreWatches_.push_back(&watch);
+        return;
     }
+    if (moreWatches_ == nullptr) moreWatches_ = std::make_unique<WatchList>();
+    moreWatches_->push_back(&watch);
 }
 
 void Transform::RemoveWatch(TransformWatch& watch) {
     if (firstWatch_ != &watch) {
-        std::erase(moreWatches_, &watch);
-        return;
+        if (moreWatches_ != nullptr) std::erase(*moreWatches_, &watch);
+    } else if (moreWatches_ == nullptr || moreWatches_->empty()) {
+        firstWatch_ = nullptr;
+    } else {
+        // The next in order takes the first place.
+        firstWatch_ = moreWatches_->front();
+        moreWatches_->erase(moreWatches_->begin());
     }
-    // The next in order takes the first place.
-    firstWatch_ = nullptr;
-    if (!moreWatches_.empty()) {
-        firstWatch_ = moreWatches_.front();
-        moreWatches_.erase(moreWatches_.begin());
-    }
+    if (moreWatches_ != nullptr && moreWatches_->empty()) moreWatches_.reset();
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {

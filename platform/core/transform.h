@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -136,8 +137,9 @@ class Transform : public Component {
     void ForEachWatch(F&& each) const {
         if (firstWatch_ == nullptr) return;
         each(*firstWatch_);
-        for (TransformWatch* watch : moreWatches_)
-            each(*watch);
+        if (moreWatches_ != nullptr)
+            for (TransformWatch* watch : *moreWatches_)
+                each(*watch);
     }
     // Translate's path for a child, kept out of the root's.
     [[gnu::noinline]] void TranslateChild(const Vector3& translation, Space relativeTo);
@@ -151,11 +153,15 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     // Queued on every change of this or an ancestor, in the order they came:
     // the first beside the fields a move writes (a transform seldom has more
-    // than one), the others after it. No later ones without a first.
+    // than one), the others in a list of their own, made for the second. No
+    // later ones without a first. With the children these are all a move
+    // reads past the pose: 192 bytes in all, a pool class whose blocks start
+    // cache lines, so a move reads two lines of the transform, never three.
+    using WatchList = std::vector<TransformWatch*, detail::PoolAllocator<TransformWatch*>>;
     TransformWatch* firstWatch_ = nullptr;
+    std::unique_ptr<WatchList> moreWatches_;
     bool hasChanged_ = true;
     std::vector<Transform*> children_;
-    std::vector<TransformWatch*, detail::PoolAllocator<TransformWatch*>> moreWatches_;
     inline static std::uint64_t changeCount_ = 0;
     inline static std::uint64_t hierarchyChangeCount_ = 0;
 };
