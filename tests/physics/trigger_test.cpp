@@ -109,8 +109,7 @@ TEST_F(TriggerTest, DestroyingOrDeactivatingSendsNoLeaveAndReactivatingEntersAga
 // Colliders destroyed in one frame end their own pairs and no other, whether
 // their ids lie below, among or above those of the pairs that stay.
 TEST_F(TriggerTest, DestroyedCollidersEndOnlyTheirOwnPairsWhereverTheirIdsLie) {
-    // Group g: a trigger and three colliders in it, created in this order;
-    // the one destroyed is the g-th of the four.
+    // Group g: a trigger and three colliders in it, created in this order.
     std::vector<std::vector<SphereCollider*>> groups;
     for (std::size_t g = 0; g < 4; ++g) {
         const Vector3 at{0, 0, 100.0f * static_cast<float>(g)};
@@ -121,8 +120,9 @@ TEST_F(TriggerTest, DestroyedCollidersEndOnlyTheirOwnPairsWhereverTheirIdsLie) {
     Frames(1);
     TakeJournal();
 
-    const std::size_t destroyed[] = {
-        1, 2, 3, 0};  // the lowest, a middle and the highest collider, the trigger
+    // Destroyed in each group: the lowest of the three colliders, the middle
+    // one, the highest, and the trigger itself.
+    const std::size_t destroyed[] = {1, 2, 3, 0};
     for (std::size_t g = 0; g < 4; ++g)
         world.Destroy(groups[g][destroyed[g]]->GetEntity());
     Frames(2);
