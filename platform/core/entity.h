@@ -137,7 +137,7 @@ class Entity final : public Object {
     template <class T>
     static T* Match(Component* c) {
         if (c->destroying_) return nullptr;
-        if constexpr (std::is_base_of_v<Component, T>)
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
             if (c->typeKey_ == detail::TypeKeyOf<T>()) return static_cast<T*>(c);
         if constexpr (std::is_final_v<T>) {
             return nullptr;
@@ -146,10 +146,11 @@ class Entity final : public Object {
         }
     }
     // The exact type is the common query: a pass of pointer comparisons first,
-    // then a pass of casts for a base class or an interface.
+    // then a pass of casts for a base class or an interface. No component's
+    // complete type is abstract: an abstract base is found by cast alone.
     template <class T>
     T* FindComponent() const {
-        if constexpr (std::is_base_of_v<Component, T>) {
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) {
             for (const auto& c : components_)
                 if (c->typeKey_ == detail::TypeKeyOf<T>() && !c->destroying_)
                     return static_cast<T*>(c.get());
