@@ -44,17 +44,20 @@ void Transform::AddWatch(TransformWatch& watch) {
     moreWatches_->push_back(&watch);
 }
 
+// The list of further watches is never left empty: it goes with its last one.
 void Transform::RemoveWatch(TransformWatch& watch) {
-    if (firstWatch_ != &watch) {
-        if (moreWatches_ != nullptr) std::erase(*moreWatches_, &watch);
-    } else if (moreWatches_ == nullptr || moreWatches_->empty()) {
-        firstWatch_ = nullptr;
-    } else {
+    if (moreWatches_ == nullptr) {
+        if (firstWatch_ == &watch) firstWatch_ = nullptr;
+        return;
+    }
+    if (firstWatch_ == &watch) {
         // The next in order takes the first place.
         firstWatch_ = moreWatches_->front();
         moreWatches_->erase(moreWatches_->begin());
+    } else {
+        std::erase(*moreWatches_, &watch);
     }
-    if (moreWatches_ != nullptr && moreWatches_->empty()) moreWatches_.reset();
+    if (moreWatches_->empty()) moreWatches_.reset();
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
