@@ -9,8 +9,11 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/physics/bullet/bullet_world.h"
@@ -30,43 +33,62 @@ using platform::World;
 
 // `turrets` turrets on a square grid 30 units apart, 20 enemies per turret
 // walking to and fro across the field in random directions; they never die, so
-// bullets keep flying for the whole run. A fixed number of frames per size
-// keeps every run in the same phase of the battle.
-void BM_Battle(benchmark::State& state) {
-    const int turrets = static_cast<int>(state.range(0));
-    const int enemies = 20 * turrets;
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(turrets))));
-    const float extent = static_cast<float>(side) * 30.0f;
+// bullets keep flying for the whole run. The physics step is taken out of the
+// world's systems and stepped by hand, to time it apart. Built and run through
+// 100 frames, so that every size starts timing in the same phase of the battle.
+struct Battle {
+    static constexpr float DT = 0.02f;
+
     platform::CaptureLogSink quiet;
     World world;
-    world.SetSeed(1);
-    scenes::MakeCamera(world, {extent / 2.0f, 40.0f, extent / 2.0f});
-    const scenes::Assets assets = scenes::MakeAssets(world, Mode::game3D, 0.2f);
-    LessLifeTargetingPriority priority;
-    for (int i = 0; i < turrets; ++i) {
-        const Vector3 at{static_cast<float>(i % side) * 30.0f, 0.0f,
-                         static_cast<float>(i / side) * 30.0f};
-        scenes::MakeTurret(world, assets, at).targetPriority = &priority;
+    scenes::Assets assets;  // the templates the turrets copy from, for the whole run
+    std::optional<LessLifeTargetingPriority> priority;  // made after the assets
+    platform::Physics* physics = nullptr;
+    int turrets = 0;
+
+    explicit Battle(int turretCount) : turrets(turretCount) {
+        const int enemies = 20 * turrets;
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(turrets))));
+        const float extent = static_cast<float>(side) * 30.0f;
+        world.SetSeed(1);
+        scenes::MakeCamera(world, {extent / 2.0f, 40.0f, extent / 2.0f});
+        assets = scenes::MakeAssets(world, Mode::game3D, 0.2f);
+        priority.emplace();
+        for (int i = 0; i < turrets; ++i) {
+            const Vector3 at{static_cast<float>(i % side) * 30.0f, 0.0f,
+                             static_cast<float>(i / side) * 30.0f};
+            scenes::MakeTurret(world, assets, at).targetPriority = &*priority;
+        }
+        platform::Random& random = world.GetRandom();
+        for (int i = 0; i < enemies; ++i) {
+            const Vector3 at{random.Range(-20.0f, extent), 0.5f, random.Range(-20.0f, extent)};
+            // Back and forth across 12 units in a random direction, so that the
+            // crowd stays on the field however long the run.
+            Enemy& e = scenes::MakeEnemy(world, Mode::game3D, at, 0.0f, 1e9f);
+            auto& walk = e.GetEntity().AddComponent<PingPongMovement>();
+            const float heading = random.Range(0.0f, 6.2831855f);
+            walk.axis = {std::sin(heading), 0.0f, std::cos(heading)};
+            walk.time = 4.0f;
+            walk.displacement = 3.0f;
+        }
+        physics = &platform::Physics::Of(world);
+        world.RemoveSystem(physics);
+        for (int i = 0; i < 100; ++i)
+            Frame();
     }
-    platform::Random& random = world.GetRandom();
-    for (int i = 0; i < enemies; ++i) {
-        const Vector3 at{random.Range(-20.0f, extent), 0.5f, random.Range(-20.0f, extent)};
-        // Back and forth across 12 units in a random direction, so that the
-        // crowd stays on the field however long the run.
-        Enemy& e = scenes::MakeEnemy(world, Mode::game3D, at, 0.0f, 1e9f);
-        auto& walk = e.GetEntity().AddComponent<PingPongMovement>();
-        const float heading = random.Range(0.0f, 6.2831855f);
-        walk.axis = {std::sin(heading), 0.0f, std::cos(heading)};
-        walk.time = 4.0f;
-        walk.displacement = 3.0f;
-    }
-    platform::Physics& physics = platform::Physics::Of(world);
-    world.RemoveSystem(&physics);  // stepped by hand below, to time it apart
-    constexpr float DT = 0.02f;
-    for (int i = 0; i < 100; ++i) {
+
+    void Frame() {
         world.Step(DT);
-        physics.Step(DT);
+        physics->Step(DT);
     }
+};
+
+void BM_Battle(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)));
+    const int turrets = battle.turrets;
+    World& world = battle.world;
+    platform::Physics& physics = *battle.physics;
+    constexpr float DT = Battle::DT;
     physics::QueryTiming& timing = physics::Timing();
     timing = {};
     timing.enabled = true;
@@ -107,6 +129,60 @@ BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(100)->Iterations(500)->Unit(benchm
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(300)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(2000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// How the cost per turret grows from `small` to `large` turrets, measured so
+// that a change in the machine's speed (other programs on a shared machine
+// take the cache and the cores for seconds at a time) falls on both sizes
+// alike: the two battles run side by side in one process, in alternating
+// blocks of the same number of frames, so that both go through the same
+// frames of the battle, and each pair of blocks gives one ratio. The first frame of each block is
+// not timed: it finds the caches full of the other battle, which is an artefact of the alternation,
+// not a cost of either size. Reports the median of the pairs' ratios (`growth`) and the medians of
+// each size's cost per turret
+// (`small_us_per_turret`, `large_us_per_turret`).
+void BM_BattleGrowth(benchmark::State& state) {
+    Battle small(static_cast<int>(state.range(0)));
+    Battle large(static_cast<int>(state.range(1)));
+    constexpr int FRAMES = 4;  // timed in each block
+    using Clock = std::chrono::steady_clock;
+    const auto block = [](Battle& battle, int frames) {
+        battle.Frame();  // untimed: the caches hold the other battle
+        const auto start = Clock::now();
+        for (int i = 0; i < frames; ++i)
+            battle.Frame();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return 1e6 * seconds / frames / battle.turrets;
+    };
+    std::vector<double> smallCosts;
+    std::vector<double> largeCosts;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double s = block(small, FRAMES);
+        const double l = block(large, FRAMES);
+        smallCosts.push_back(s);
+        largeCosts.push_back(l);
+        ratios.push_back(l / s);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n == 0 ? 0.0
+                      : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+    };
+    state.counters["growth"] = median(ratios);
+    state.counters["small_us_per_turret"] = median(smallCosts);
+    state.counters["large_us_per_turret"] = median(largeCosts);
+}
+BENCHMARK(BM_BattleGrowth)
+    ->ArgNames({"small", "large"})
+    ->Args({100, 1000})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleGrowth)
+    ->ArgNames({"small", "large"})
+    ->Args({1000, 2000})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- one bullet ----
 
