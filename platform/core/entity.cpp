@@ -53,6 +53,7 @@ Component& Entity::AttachComponent(std::unique_ptr<Component> component, const v
     c.typeKey_ = typeKey;
     c.hooks_ = hooks;
     c.type_ = type;
+    ForgetLookup();  // the new one may come first for a search of a base type
     components_.push_back(std::move(component));
     world_->OnComponentAttached(c);
     return c;

@@ -148,29 +148,52 @@ class Entity final : public Object {
     // The exact type is the common query: a pass of pointer comparisons first,
     // then a pass of casts for a base class or an interface. No component's
     // complete type is abstract: an abstract base is found by cast alone.
+    //
+    // The last search that found something is remembered (the type asked for
+    // and the component found): an entity is mostly asked for the same type
+    // again (the targeting asks each target for its enemy component several
+    // times a frame), and the answer then takes no walk of the list. It holds
+    // until a component is attached (which could come first for a base type's
+    // search) or removed, and never for a component that is being destroyed.
     template <class T>
     T* FindComponent() const {
+        const void* key = detail::TypeKeyOf<T>();
+        if (lookupKey_ == key && !lookupFound_->destroying_) return Match<T>(lookupFound_);
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) {
             for (const auto& c : components_)
                 if (c->typeKey_ == detail::TypeKeyOf<T>() && !c->destroying_)
-                    return static_cast<T*>(c.get());
+                    return Remember<T>(key, c.get(), static_cast<T*>(c.get()));
         }
         if constexpr (!std::is_final_v<T>) {
             for (const auto& c : components_)
                 if (!c->destroying_)
-                    if (T* match = detail::BaseCast<T>::Of(c.get())) return match;
+                    if (T* match = detail::BaseCast<T>::Of(c.get()))
+                        return Remember<T>(key, c.get(), match);
         }
         return nullptr;
     }
+    template <class T>
+    T* Remember(const void* key, Component* found, T* match) const {
+        lookupKey_ = key;
+        lookupFound_ = found;
+        return match;
+    }
+    void ForgetLookup() { lookupKey_ = nullptr; }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     template <class T>
     T* FindInChildren(bool includeInactive) const;
 
-    World* world_;
+    // Laid out by use: a repeated search and a look at the transform read only
+    // the entity's first 64 bytes (its identity, the transform and the
+    // remembered search); the list of components, which a search that walks
+    // it reads, comes next.
     Transform* transform_ = nullptr;
+    mutable const void* lookupKey_ = nullptr;  // null: nothing remembered
+    mutable Component* lookupFound_ = nullptr;
     std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>
         components_;
+    World* world_;
     std::string tag_{UNTAGGED};
     int layer_ = 0;
     SceneId scene_;

@@ -270,6 +270,7 @@ void World::Sweep() {
     SweepPasses();
     for (Entity* e : entitiesWithDeadComponents_) {
         if (e->destroying_) continue;  // freed whole below
+        e->ForgetLookup();
         auto& list = e->components_;
         list.erase(
             std::remove_if(list.begin(), list.end(),

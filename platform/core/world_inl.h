@@ -2,6 +2,7 @@
 // Template members of World; included by world.h.
 
 #include <exception>
+#include <typeinfo>
 
 #include "platform/core/log.h"
 
@@ -95,7 +96,9 @@ T& World::Copy(const T& originalComponent, const Vector3& position, const Quater
     for (std::size_t i = 0; i < source.ComponentCount(); ++i)
         if (&source.ComponentAt(i) == &originalComponent)
             return static_cast<T&>(copy.ComponentAt(i));
-    return *copy.GetComponent<T>();
+    if (T* found = copy.GetComponent<T>()) return *found;
+    // Not reached: the original is one of its entity's components.
+    ThrowMissingReference(DemangledTypeName(typeid(T)));
 }
 
 }  // namespace platform

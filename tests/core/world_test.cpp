@@ -562,6 +562,37 @@ TEST(ComponentLookup, ByExactTypeFirstThenByBaseInAttachmentOrderOnEveryEntity) 
     EXPECT_EQ(world.FindAll<Damageable>().size(), 6u);
 }
 
+// A repeated lookup is answered from the last one; the answer is still the
+// full search's when a component comes or goes in between.
+TEST(ComponentLookup, ARepeatedLookupStillSeesComponentsAttachedAndDestroyedSince) {
+    World world;
+    Entity& e = world.CreateEntity("e");
+    PlainChild& child = e.AddComponent<PlainChild>();
+    Barrel& barrel = e.AddComponent<Barrel>();
+    Crate& crate = e.AddComponent<Crate>();
+    EXPECT_EQ(e.GetComponent<Plain>(), &child) << "by base, for want of the exact type";
+    EXPECT_EQ(e.GetComponent<Plain>(), &child);
+    // One of the exact type, attached after: it wins from now on.
+    Plain& plain = e.AddComponent<Plain>();
+    EXPECT_EQ(e.GetComponent<Plain>(), &plain);
+    // Lookups of other types in between answer for their own type.
+    EXPECT_EQ(e.GetComponent<Damageable>(), static_cast<Damageable*>(&barrel));
+    EXPECT_EQ(e.GetComponent<PlainChild>(), &child);
+    EXPECT_EQ(e.GetComponent<Damageable>(), static_cast<Damageable*>(&barrel));
+    // The one found last goes: the next one is found while it waits to be
+    // freed, and after the end of the frame frees it.
+    world.DestroyNow(barrel);
+    EXPECT_EQ(e.GetComponent<Damageable>(), static_cast<Damageable*>(&crate));
+    EXPECT_EQ(e.GetComponent<Barrel>(), nullptr);
+    world.Step(0.02);
+    EXPECT_EQ(e.GetComponent<Damageable>(), static_cast<Damageable*>(&crate));
+    EXPECT_EQ(e.GetComponent<Damageable>()->Life(), 3);
+    EXPECT_EQ(e.GetComponent<Plain>(), &plain);
+    world.DestroyNow(plain);
+    world.Step(0.02);
+    EXPECT_EQ(e.GetComponent<Plain>(), &child) << "by base again";
+}
+
 }  // namespace
 }  // namespace platform
 
