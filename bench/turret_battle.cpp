@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -42,7 +41,7 @@ struct Battle {
     platform::CaptureLogSink quiet;
     World world;
     scenes::Assets assets;  // the templates the turrets copy from, for the whole run
-    std::optional<LessLifeTargetingPriority> priority;  // made after the assets
+    LessLifeTargetingPriority priority;
     platform::Physics* physics = nullptr;
     int turrets = 0;
 
@@ -53,11 +52,10 @@ struct Battle {
         world.SetSeed(1);
         scenes::MakeCamera(world, {extent / 2.0f, 40.0f, extent / 2.0f});
         assets = scenes::MakeAssets(world, Mode::game3D, 0.2f);
-        priority.emplace();
         for (int i = 0; i < turrets; ++i) {
             const Vector3 at{static_cast<float>(i % side) * 30.0f, 0.0f,
                              static_cast<float>(i / side) * 30.0f};
-            scenes::MakeTurret(world, assets, at).targetPriority = &*priority;
+            scenes::MakeTurret(world, assets, at).targetPriority = &priority;
         }
         platform::Random& random = world.GetRandom();
         for (int i = 0; i < enemies; ++i) {
@@ -135,11 +133,11 @@ BENCHMARK(BM_Battle)->ArgName("turrets")->Arg(2000)->Iterations(10)->Unit(benchm
 // take the cache and the cores for seconds at a time) falls on both sizes
 // alike: the two battles run side by side in one process, in alternating
 // blocks of the same number of frames, so that both go through the same
-// frames of the battle, and each pair of blocks gives one ratio. The first frame of each block is
-// not timed: it finds the caches full of the other battle, which is an artefact of the alternation,
-// not a cost of either size. Reports the median of the pairs' ratios (`growth`) and the medians of
-// each size's cost per turret
-// (`small_us_per_turret`, `large_us_per_turret`).
+// frames of the battle, and each pair of blocks gives one ratio. The first
+// frame of each block is not timed: it finds the caches full of the other
+// battle, which is an artefact of the alternation, not a cost of either size.
+// Reports the median of the pairs' ratios (`growth`) and the medians of each
+// size's cost per turret (`small_us_per_turret`, `large_us_per_turret`).
 void BM_BattleGrowth(benchmark::State& state) {
     Battle small(static_cast<int>(state.range(0)));
     Battle large(static_cast<int>(state.range(1)));
