@@ -158,10 +158,12 @@ class Entity final : public Object {
     template <class T>
     T* FindComponent() const {
         const void* key = detail::TypeKeyOf<T>();
-        if (lookupKey_ == key && !lookupFound_->destroying_) return Match<T>(lookupFound_);
+        // (Match answers null for a component being destroyed: then the list is walked.)
+        if (lookupKey_ == key)
+            if (T* match = Match<T>(lookupFound_)) return match;
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) {
             for (const auto& c : components_)
-                if (c->typeKey_ == detail::TypeKeyOf<T>() && !c->destroying_)
+                if (c->typeKey_ == key && !c->destroying_)
                     return Remember<T>(key, c.get(), static_cast<T*>(c.get()));
         }
         if constexpr (!std::is_final_v<T>) {
