@@ -2,10 +2,12 @@
 // in order (which one-by-one insertion turns into a deep tree), colliders that
 // keep moving without any body (so that Bullet's own step, and its upkeep of
 // the tree, never runs), and a scene load's batch of new colliders, built into
-// the tree in one go. The queries find the same colliders either way.
+// the tree in one go. The queries find the same colliders either way, and so
+// do the trigger pass's box queries walked together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <string>
@@ -162,6 +164,138 @@ TEST_F(BroadphaseUpkeepTest, ABatchOfNewCollidersIsFoundAsOneByOneInsertionsAre)
         w.Run(1, FRAME);
         expectFound();
     }
+}
+
+// The trigger pass's walk of many boxes at once hands every box the entries
+// its own query gets, in the same order, box by box: walked one by one (a
+// small tree) and together, in a tree of moving entries and still ones (both
+// of the tree's sets).
+TEST(TreeBroadphaseTest, BoxesWalkedTogetherFindWhatEachBoxsOwnQueryFinds) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    detail::TreeBroadphase tree;
+    detail::BulletWorld::Tune(tree);
+    Random random(3);
+    const auto randomBox = [&random](float extent, float largest, btVector3& min, btVector3& max) {
+        const btVector3 center(random.Range(0.0f, extent), random.Range(0.0f, 8.0f),
+                               random.Range(0.0f, extent));
+        const btVector3 half(random.Range(0.1f, largest), random.Range(0.1f, largest),
+                             random.Range(0.1f, largest));
+        min = center - half;
+        max = center + half;
+    };
+    std::vector<btBroadphaseProxy*> entries;
+    for (int i = 0; i < 700; ++i) {
+        btVector3 min;
+        btVector3 max;
+        randomBox(120.0f, 2.0f, min, max);
+        entries.push_back(
+            tree.createProxy(min, max, SPHERE_SHAPE_PROXYTYPE, nullptr, 1, -1, &dispatcher));
+    }
+    // A third keep moving; the others settle into the tree's set of still entries.
+    for (int step = 0; step < 4; ++step) {
+        for (std::size_t i = 0; i < entries.size(); i += 3) {
+            btVector3 min;
+            btVector3 max;
+            randomBox(120.0f, 2.0f, min, max);
+            tree.setAabb(entries[i], min, max, &dispatcher);
+        }
+        tree.calculateOverlappingPairs(&dispatcher);
+    }
+    ASSERT_GT(tree.m_sets[0].m_leaves, 0);
+    ASSERT_GT(tree.m_sets[1].m_leaves, 0);
+
+    struct Recorder : btBroadphaseAabbCallback {
+        std::vector<const btBroadphaseProxy*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.push_back(proxy);
+            return true;
+        }
+    };
+    std::vector<btDbvtVolume> boxes;
+    std::vector<std::vector<const btBroadphaseProxy*>> expected;
+    for (int k = 0; k < 90; ++k) {
+        btVector3 min;
+        btVector3 max;
+        randomBox(130.0f, k % 10 == 0 ? 40.0f : 8.0f, min, max);
+        boxes.push_back(btDbvtVolume::FromMM(min, max));
+        Recorder recorder;
+        tree.aabbTest(min, max, recorder);
+        expected.push_back(recorder.found);
+    }
+    ASSERT_GT(expected[0].size() + expected[10].size(), 10u);  // the large boxes meet many
+    for (const int together : {INT_MAX, 0}) {
+        SCOPED_TRACE(together == 0 ? "walked together" : "walked one by one");
+        tree.togetherWalkedBoxes = together;
+        std::vector<std::vector<const btBroadphaseProxy*>> got(boxes.size());
+        std::uint32_t lastBox = 0;
+        tree.BoxesTest(boxes, [&](std::uint32_t box, const btBroadphaseProxy* proxy) {
+            EXPECT_GE(box, lastBox);
+            lastBox = box;
+            got[box].push_back(proxy);
+        });
+        EXPECT_EQ(got, expected);
+    }
+    for (btBroadphaseProxy* entry : entries)
+        tree.destroyProxy(entry, &dispatcher);
+}
+
+// Triggers among a crowd that walks through them: the enters and leaves, and
+// their order, are the same whether the trigger pass walks the triggers' boxes
+// one by one or together.
+TEST_F(BroadphaseUpkeepTest, TriggersWalkedTogetherHearWhatTheyHearWalkedOneByOne) {
+    const auto journalOf = [](int together) {
+        World w;
+        CaptureLogSink quiet;
+        std::vector<std::string> heard;
+        Random random(21);
+        const auto make = [&](const std::string& name, const Vector3& at) -> Entity& {
+            Entity& e = w.CreateEntity(name);
+            e.GetTransform().SetPosition(at);
+            e.AddComponent<Listener>().journal = &heard;
+            return e;
+        };
+        for (int i = 0; i < 40; ++i) {
+            Entity& e = make("trigger" + std::to_string(i),
+                             {random.Range(0.0f, 60.0f), 0.0f, random.Range(0.0f, 60.0f)});
+            if (i % 3 == 0) {
+                auto& box = e.AddComponent<BoxCollider>();
+                box.size = {random.Range(2.0f, 12.0f), 2.0f, random.Range(2.0f, 12.0f)};
+                box.isTrigger = true;
+            } else {
+                auto& sphere = e.AddComponent<SphereCollider>();
+                sphere.radius = random.Range(1.0f, 8.0f);
+                sphere.isTrigger = true;
+            }
+        }
+        std::vector<Transform*> crowd;
+        for (int i = 0; i < 300; ++i) {
+            Entity& e = make("walker" + std::to_string(i),
+                             {random.Range(0.0f, 60.0f), 0.0f, random.Range(0.0f, 60.0f)});
+            e.AddComponent<SphereCollider>().radius = 0.5f;
+            crowd.push_back(&e.GetTransform());
+        }
+        Physics::Of(w).Backend().Broadphase().togetherWalkedBoxes = together;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (std::size_t i = 0; i < crowd.size(); ++i) {
+                const float step = (frame / 10) % 2 == 0 ? 0.4f : -0.4f;
+                crowd[i]->Translate(i % 2 == 0 ? Vector3{step, 0.0f, 0.0f}
+                                               : Vector3{0.0f, 0.0f, step});
+            }
+            w.Run(1, FRAME);
+        }
+        return heard;
+    };
+    const std::vector<std::string> oneByOne = journalOf(INT_MAX);
+    const auto count = [&oneByOne](const char* what) {
+        return std::count_if(oneByOne.begin(), oneByOne.end(), [what](const std::string& line) {
+            return line.find(what) != std::string::npos;
+        });
+    };
+    EXPECT_GT(count(" enter "), 100);
+    EXPECT_GT(count(" leave "), 50);
+    EXPECT_GT(count(" enter trigger"), 0);  // triggers that overlap hear one another
+    EXPECT_EQ(journalOf(0), oneByOne);
 }
 
 // Bodies among a batch: a floor of 1,600 tiles and five falling balls made in

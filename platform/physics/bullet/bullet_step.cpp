@@ -1,6 +1,6 @@
 // The physics step: velocities in, Bullet's step, poses out, then the notices.
 //
-// Trigger pairs: each trigger's bounds are looked up in the broadphase tree;
+// Trigger pairs: the triggers' bounds are looked up in the broadphase tree;
 // every collider found there (a body's solids for a body) is tested exactly.
 // The overlapping pairs, sorted by the colliders' InstanceIds, are merged with
 // last step's: new ones enter, missing ones leave. A pair has one state per
@@ -50,76 +50,19 @@ constexpr int TOP_DOWN_BUCKET = 2;
 // colliders listed in order grows far deeper.
 constexpr double MAX_DEPTH_FACTOR = 3.0;
 
-// Collects the objects a trigger's bounds touch in the tree. The broadphase
-// hands over the entries its walk found (and asked for); their records are
-// read afterwards, in two passes that each ask for the next step's memory
-// ahead (the object's user fields, then the proxy's first lines): in a world
-// larger than the cache the candidates' misses then overlap instead of
-// following one another.
-//
-// A sphere trigger first drops what its sphere cannot reach: the entry's own
-// bounds (never smaller than the shapes they bound) lie farther from the
-// centre than the radius, with a margin that keeps every pair the exact test
-// would find.
-struct TriggerQuery final : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*>* found = nullptr;
-    bool sphere = false;
-    btVector3 center;
-    float reachSquared = 0.0f;
-
-    void Aim(const WorldShape& trigger) {
-        sphere = trigger.kind == ColliderShape::Sphere;
-        center = ToBt(trigger.center);
-        const float reach = trigger.radius * (1.0f + 1e-4f) + 1e-4f;
-        reachSquared = reach * reach;
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (sphere) {
-            float squared = 0.0f;
-            for (int i = 0; i < 3; ++i) {
-                const float c = center[i];
-                const float nearest = std::clamp(c, proxy->m_aabbMin[i], proxy->m_aabbMax[i]);
-                squared += (nearest - c) * (nearest - c);
+// Where a collision object keeps its user pointer and index.
+std::ptrdiff_t UserFieldsOffset() {
+    static const std::ptrdiff_t offset = [] {
+        struct Peek : btCollisionObject {
+            std::ptrdiff_t Offset() const {
+                return reinterpret_cast<const char*>(&m_userObjectPointer) -
+                       reinterpret_cast<const char*>(this);
             }
-            if (squared > reachSquared) return true;
-        }
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        __builtin_prefetch(reinterpret_cast<const char*>(object) + UserFieldsOffset());
-        found->push_back(object);
-        return true;
-    }
-    // Where a collision object keeps its user pointer and index.
-    static std::ptrdiff_t UserFieldsOffset() {
-        static const std::ptrdiff_t offset = [] {
-            struct Peek : btCollisionObject {
-                std::ptrdiff_t Offset() const {
-                    return reinterpret_cast<const char*>(&m_userObjectPointer) -
-                           reinterpret_cast<const char*>(this);
-                }
-            };
-            const Peek peek;
-            return peek.Offset();
-        }();
-        return offset;
-    }
-};
-
-// The colliders of the found objects (a body's side as its solids).
-void ResolveCandidates(const std::vector<const btCollisionObject*>& objects,
-                       std::vector<ColliderProxy*>& out) {
-    out.clear();
-    for (const btCollisionObject* object : objects) {
-        if (object->getUserIndex() == 0) {
-            auto* p = static_cast<ColliderProxy*>(object->getUserPointer());
-            __builtin_prefetch(reinterpret_cast<const char*>(p) + 32);
-            __builtin_prefetch(reinterpret_cast<const char*>(p) + 96);
-            out.push_back(p);
-        } else {
-            const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-            out.insert(out.end(), body->solids.begin(), body->solids.end());
-        }
-    }
+        };
+        const Peek peek;
+        return peek.Offset();
+    }();
+    return offset;
 }
 
 // Whether the tree is deeper than MAX_DEPTH_FACTOR x log2(leaves): a walk
@@ -261,28 +204,77 @@ void BulletWorld::WriteBack(float seconds) {
     bodyMoves_.Clear();
 }
 
+// The triggers' boxes are looked up in the tree in one walk (their misses
+// overlap), and what it found is read in passes that each ask for the next
+// pass's memory ahead (the objects' user fields, then the proxies' first
+// lines): in a world larger than the cache the candidates' misses then overlap
+// instead of following one another.
+//
+// A sphere trigger first drops what its sphere cannot reach: the entry's own
+// bounds (never smaller than the shapes they bound) lie farther from the
+// centre than the radius, with a margin that keeps every pair the exact test
+// would find.
 void BulletWorld::FindTriggerPairs() {
     PurgeForgotten();
     foundPairs_.clear();
-    TriggerQuery query;
-    query.found = &candidateObjects_;
-    for (ColliderProxy* each : triggers_) {
-        ColliderProxy& trigger = *each;
-        if (!trigger.inPhysics || !trigger.isTrigger) continue;
-        candidateObjects_.clear();
+    walkedTriggers_.clear();
+    triggerBoxes_.clear();
+    for (ColliderProxy* trigger : triggers_) {
+        if (!trigger->inPhysics || !trigger->isTrigger) continue;
         Vector3 min;
         Vector3 max;
-        trigger.world.Bounds(min, max);
-        query.Aim(trigger.world);
-        broadphase_.aabbTest(ToBt(min), ToBt(max), query);
-        ResolveCandidates(candidateObjects_, candidates_);
-        for (ColliderProxy* other : candidates_) {
-            if (!other->inPhysics || other->entity == trigger.entity) continue;
-            // Two triggers find each other: the older one keeps the pair.
-            if (other->isTrigger && other->instanceId < trigger.instanceId) continue;
-            if (ShapesOverlap(trigger.world, other->world))
-                foundPairs_.push_back(MakePair(&trigger, other));
+        trigger->world.Bounds(min, max);
+        triggerBoxes_.push_back(btDbvtVolume::FromMM(ToBt(min), ToBt(max)));
+        const WorldShape& shape = trigger->world;
+        const float reach = shape.radius * (1.0f + 1e-4f) + 1e-4f;
+        walkedTriggers_.push_back({trigger, ToBt(shape.center),
+                                   shape.kind == ColliderShape::Sphere ? reach * reach : -1.0f});
+    }
+    const std::ptrdiff_t userFields = UserFieldsOffset();
+    constexpr std::size_t AHEAD = 16;  // how far ahead in a list memory is asked for
+    triggerObjects_.clear();
+    broadphase_.BoxesTest(triggerBoxes_, [&](std::uint32_t i, const btBroadphaseProxy* proxy) {
+        const WalkedTrigger& walked = walkedTriggers_[i];
+        if (walked.reachSquared >= 0.0f) {
+            float squared = 0.0f;
+            for (int axis = 0; axis < 3; ++axis) {
+                const float c = walked.center[axis];
+                const float nearest = std::clamp(c, proxy->m_aabbMin[axis], proxy->m_aabbMax[axis]);
+                squared += (nearest - c) * (nearest - c);
+            }
+            if (squared > walked.reachSquared) return;
         }
+        triggerObjects_.push_back(
+            {i, static_cast<const btCollisionObject*>(proxy->m_clientObject)});
+    });
+    // The colliders of the found objects (a body's as its solids).
+    triggerCandidates_.clear();
+    for (std::size_t k = 0; k < triggerObjects_.size(); ++k) {
+        if (k + AHEAD < triggerObjects_.size())
+            __builtin_prefetch(reinterpret_cast<const char*>(triggerObjects_[k + AHEAD].second) +
+                               userFields);
+        const auto& [i, object] = triggerObjects_[k];
+        if (object->getUserIndex() == 0) {
+            auto* p = static_cast<ColliderProxy*>(object->getUserPointer());
+            triggerCandidates_.push_back({i, p});
+        } else {
+            for (ColliderProxy* p : static_cast<const BodyProxy*>(object->getUserPointer())->solids)
+                triggerCandidates_.push_back({i, p});
+        }
+    }
+    for (std::size_t k = 0; k < triggerCandidates_.size(); ++k) {
+        if (k + AHEAD < triggerCandidates_.size()) {
+            const char* ahead = reinterpret_cast<const char*>(triggerCandidates_[k + AHEAD].second);
+            __builtin_prefetch(ahead + 32);
+            __builtin_prefetch(ahead + 96);
+        }
+        const auto& [i, other] = triggerCandidates_[k];
+        ColliderProxy& trigger = *walkedTriggers_[i].trigger;
+        if (!other->inPhysics || other->entity == trigger.entity) continue;
+        // Two triggers find each other: the older one keeps the pair.
+        if (other->isTrigger && other->instanceId < trigger.instanceId) continue;
+        if (ShapesOverlap(trigger.world, other->world))
+            foundPairs_.push_back(MakePair(&trigger, other));
     }
     std::sort(foundPairs_.begin(), foundPairs_.end());
     // Merge with last step's pairs, in key order.

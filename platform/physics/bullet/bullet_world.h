@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -257,7 +258,7 @@ class BulletWorld {
         PlaceObjects();
         return dynamics_;
     }
-    btDbvtBroadphase& Broadphase() { return broadphase_; }
+    TreeBroadphase& Broadphase() { return broadphase_; }
     // The tuning applied to our broadphase, for a bare one to match.
     static void Tune(btDbvtBroadphase& broadphase);
 
@@ -385,8 +386,18 @@ class BulletWorld {
     std::vector<ColliderPair> stillTouching_;
     std::vector<ContactRecord> contactRecords_;
     std::vector<ColliderProxy*> overlapScratch_;
-    std::vector<const btCollisionObject*> candidateObjects_;
-    std::vector<ColliderProxy*> candidates_;
+    // The trigger pass's scratch: the triggers it walks for (a sphere's centre
+    // and squared reach, or a negative reach for a box), their boxes, the
+    // objects found for each, their colliders.
+    struct WalkedTrigger {
+        ColliderProxy* trigger;
+        btVector3 center;
+        float reachSquared;
+    };
+    std::vector<WalkedTrigger> walkedTriggers_;
+    std::vector<btDbvtVolume> triggerBoxes_;
+    std::vector<std::pair<std::uint32_t, const btCollisionObject*>> triggerObjects_;
+    std::vector<std::pair<std::uint32_t, ColliderProxy*>> triggerCandidates_;
     // Every registered collider whose designer values make it a trigger, in no
     // particular order (the step sorts the pairs it finds); the step skips
     // those out of physics.

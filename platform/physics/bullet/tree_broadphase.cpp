@@ -212,6 +212,64 @@ void TreeBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
                    callback);
 }
 
+void TreeBroadphase::FindLeavesMeetingBoxes(const std::vector<btDbvtVolume>& boxes) {
+    Complete();
+    hits_.clear();
+    const auto count = static_cast<std::uint32_t>(boxes.size());
+    if (m_sets[0].m_leaves + m_sets[1].m_leaves < togetherWalkedBoxes) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const btDbvtVolume& box = boxes[i];
+            leaves_.clear();
+            for (const btDbvt& tree : m_sets)
+                LeavesMeeting(
+                    tree, [&box](const btDbvtNode& node) { return Intersect(node.volume, box); });
+            for (const btDbvtNode* leaf : leaves_)
+                hits_.push_back({leaf, i});
+        }
+        return;
+    }
+    found_.clear();
+    for (const btDbvt& tree : m_sets)
+        WalkBoxes(tree, boxes, 0, count);
+    // Box by box, each box's in the order found (a stable counting sort).
+    starts_.assign(boxes.size() + 1, 0);
+    for (const Visit& hit : found_)
+        ++starts_[hit.box + 1];
+    for (std::size_t i = 1; i < starts_.size(); ++i)
+        starts_[i] += starts_[i - 1];
+    hits_.resize(found_.size());
+    for (const Visit& hit : found_)
+        hits_[starts_[hit.box]++] = hit;
+}
+
+// Level by level as LeavesMeeting, each level holding the nodes of every box
+// (each box's in the order of a walk of its own), asked for a few places ahead.
+void TreeBroadphase::WalkBoxes(const btDbvt& tree, const std::vector<btDbvtVolume>& boxes,
+                               std::uint32_t first, std::uint32_t last) {
+    if (tree.m_root == nullptr) return;
+    visits_.clear();
+    for (std::uint32_t i = first; i < last; ++i)
+        visits_.push_back({tree.m_root, i});
+    while (!visits_.empty()) {
+        nextVisits_.clear();
+        const std::size_t count = visits_.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + PREFETCHED_VISITS < count)
+                __builtin_prefetch(visits_[k + PREFETCHED_VISITS].node);
+            const Visit& visit = visits_[k];
+            const btDbvtNode* node = visit.node;
+            if (!Intersect(node->volume, boxes[visit.box])) continue;
+            if (node->isinternal()) {
+                nextVisits_.push_back({node->childs[0], visit.box});
+                nextVisits_.push_back({node->childs[1], visit.box});
+            } else {
+                found_.push_back(visit);
+            }
+        }
+        visits_.swap(nextVisits_);
+    }
+}
+
 void TreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     Complete();
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);

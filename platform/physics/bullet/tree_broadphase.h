@@ -22,7 +22,9 @@
 // They hand the entries to the callback in that order rather than in Bullet's
 // depth-first one: the runtime's users of them (the trigger pass, the overlap
 // queries, the ray) sort what they find or break ties by id. A ray walks a
-// tree of fewer than LEVEL_WALKED_RAYS leaves as Bullet does.
+// tree of fewer than LEVEL_WALKED_RAYS leaves as Bullet does. BoxesTest walks
+// many boxes at once (the trigger pass's), so that a level holds the nodes of
+// all of them: one box's level holds a few nodes, too few to hide the wait.
 
 #include <btBulletCollisionCommon.h>
 
@@ -39,6 +41,16 @@ class TreeBroadphase final : public btDbvtBroadphase {
     // Rays walk a tree of fewer leaves depth first, as Bullet does: there the
     // nodes are in the cache and a level's lists cost more than they save.
     static constexpr int LEVEL_WALKED_RAYS = 4096;
+    // BoxesTest walks the boxes together in a tree of at least this many
+    // leaves; in a smaller one, which the cache holds, one by one (there the
+    // shared lists and the grouping of what they found cost more than they save).
+    static constexpr int TOGETHER_WALKED_BOXES = 4096;
+    // How far ahead in its lists BoxesTest asks for memory.
+    static constexpr std::size_t PREFETCHED_VISITS = 16;
+
+    // The tree size from which BoxesTest walks its boxes together (tests set
+    // it to walk a small tree so).
+    int togetherWalkedBoxes = TOGETHER_WALKED_BOXES;
 
     void BeginBatch() { batching_ = true; }
     // Whether the batch was built in one go (rather than inserted one by one).
@@ -63,8 +75,32 @@ class TreeBroadphase final : public btDbvtBroadphase {
                   btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
+    // Calls found(i, entry) with each entry whose leaf meets boxes[i]: box by
+    // box, each box's entries in the order aabbTest would hand them to a
+    // callback. `found` must not query.
+    template <class Found>
+    void BoxesTest(const std::vector<btDbvtVolume>& boxes, const Found& found) {
+        FindLeavesMeetingBoxes(boxes);
+        const std::size_t count = hits_.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + PREFETCHED_VISITS < count)
+                __builtin_prefetch(hits_[k + PREFETCHED_VISITS].node->data);
+            found(hits_[k].box, static_cast<const btBroadphaseProxy*>(hits_[k].node->data));
+        }
+    }
+
   private:
+    struct Visit {
+        const btDbvtNode* node;
+        std::uint32_t box;
+    };
+
     btDbvtNode* Build(std::size_t begin, std::size_t end, btDbvtNode* parent);
+    // BoxesTest's walk: fills hits_, box by box.
+    void FindLeavesMeetingBoxes(const std::vector<btDbvtVolume>& boxes);
+    // Appends to hits_ the leaves of `tree` that meet boxes [first, last), walked together.
+    void WalkBoxes(const btDbvt& tree, const std::vector<btDbvtVolume>& boxes, std::uint32_t first,
+                   std::uint32_t last);
     // Hands `callback` the entries of the leaves of both sets whose nodes, and
     // those above them, pass `meets`. A callback that queries again is
     // answered by Bullet's own walk (walking_), since the level lists are in use.
@@ -111,6 +147,12 @@ class TreeBroadphase final : public btDbvtBroadphase {
     std::vector<const btDbvtNode*> level_;
     std::vector<const btDbvtNode*> next_;
     std::vector<const btDbvtNode*> leaves_;
+    // BoxesTest's levels, the leaves it found, and the same grouped by box.
+    std::vector<Visit> visits_;
+    std::vector<Visit> nextVisits_;
+    std::vector<Visit> found_;
+    std::vector<std::uint32_t> starts_;  // where each box's leaves begin in hits_
+    std::vector<Visit> hits_;
     bool walking_ = false;  // a callback that queries again walks as Bullet does
 };
 
