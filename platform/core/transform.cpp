@@ -24,8 +24,8 @@ Transform::~Transform() {
     ForEachWatch([](TransformWatch& watch) { watch.transform_ = nullptr; });
 }
 
-// See the fields: a transform is meant to fill its pool class to the line.
-static_assert(sizeof(void*) != 8 || sizeof(Transform) == 192);
+// See the fields: a transform is meant to take a pool class of three whole lines.
+static_assert(sizeof(void*) != 8 || (sizeof(Transform) > 176 && sizeof(Transform) <= 192));
 
 void Transform::MarkChanged() {
     ++changeCount_;
@@ -198,8 +198,7 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
     ++hierarchyChangeCount_;
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->children_.Remove(this);
     parent_ = nullptr;
 }
 
@@ -216,7 +215,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent != nullptr) {
-        parent->children_.push_back(this);
+        parent->children_.PushBack(this);
         // A child lives in its parent's scene.
         const SceneId scene = parent->GetEntity().Scene();
         std::vector<Transform*> stack{this};
@@ -264,10 +263,9 @@ std::size_t Transform::SiblingIndex() const {
 
 void Transform::SetSiblingIndex(std::size_t index) {
     if (parent_ == nullptr) return;
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    index = std::min(index, siblings.size());
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+    TransformChildren& siblings = parent_->children_;
+    siblings.Remove(this);
+    siblings.Insert(index, this);
     ++hierarchyChangeCount_;
 }
 

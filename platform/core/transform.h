@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/pool_allocator.h"
+#include "platform/core/transform_children.h"
 #include "platform/core/transform_watch.h"
 #include "platform/math/matrix4.h"
 #include "platform/math/quaternion.h"
@@ -87,7 +88,7 @@ class Transform : public Component {
     Transform& Root();
     std::size_t ChildCount() const { return children_.size(); }
     Transform& GetChild(std::size_t index) const { return *children_[index]; }
-    const std::vector<Transform*>& Children() const { return children_; }
+    const TransformChildren& Children() const { return children_; }
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
@@ -154,14 +155,15 @@ class Transform : public Component {
     // Queued on every change of this or an ancestor, in the order they came:
     // the first beside the fields a move writes (a transform seldom has more
     // than one), the others in a list of their own, made for the second. No
-    // later ones without a first. With the children these are all a move
-    // reads past the pose: 192 bytes in all, a pool class whose blocks start
-    // cache lines, so a move reads two lines of the transform, never three.
+    // later ones without a first. With the children (the first of them in
+    // place) these are all a move reads past the pose: 184 bytes in all, in a
+    // pool class of 192 whose blocks start cache lines, so a move reads two
+    // lines of the transform, never three, and nothing else of its own.
     using WatchList = std::vector<TransformWatch*, detail::PoolAllocator<TransformWatch*>>;
     TransformWatch* firstWatch_ = nullptr;
     std::unique_ptr<WatchList> moreWatches_;
     bool hasChanged_ = true;
-    std::vector<Transform*> children_;
+    TransformChildren children_;
     inline static std::uint64_t changeCount_ = 0;
     inline static std::uint64_t hierarchyChangeCount_ = 0;
 };

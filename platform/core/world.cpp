@@ -366,7 +366,7 @@ Entity& World::CloneTree(const Entity& original, Transform* parent, CloneMap& ma
     t.localScale_ = source.localScale_;
     if (parent != nullptr) {
         t.parent_ = parent;
-        parent->children_.push_back(&t);
+        parent->children_.PushBack(&t);
         copy.scene_ = parent->GetEntity().scene_;
     }
     t.CopyKindFrom(source);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -136,6 +139,54 @@ TEST_F(TransformTest, MovesMarkTheTransformAndItsDescendantsChanged) {
     child.SetLocalScale(Vector3(1, 1, 1));
     EXPECT_FALSE(parent.HasChanged());
     EXPECT_TRUE(child.HasChanged());
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrderAsTheyComeGoAndChangePlaces) {
+    // The first child is held in place and more in a block of their own: the
+    // order must hold across both, growing and shrinking.
+    std::vector<Transform*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(&world.CreateEntity("c" + std::to_string(i)).GetTransform());
+    const auto names = [this] {
+        std::string all;
+        for (const Transform* t : child.Children())
+            all += t->GetEntity().Name() + " ";
+        for (auto t = child.Children().rbegin(); t != child.Children().rend(); ++t)
+            all += "<" + (*t)->GetEntity().Name();
+        return all;
+    };
+    made[0]->SetParent(&child);
+    EXPECT_EQ(names(), "c0 <c0");
+    for (int i = 1; i < 6; ++i)
+        made[static_cast<std::size_t>(i)]->SetParent(&child);
+    EXPECT_EQ(names(), "c0 c1 c2 c3 c4 c5 <c5<c4<c3<c2<c1<c0");
+    made[5]->SetSiblingIndex(0);
+    made[0]->SetSiblingIndex(99);  // past the end: the last place
+    made[2]->SetSiblingIndex(3);
+    EXPECT_EQ(names(), "c5 c1 c3 c2 c4 c0 <c0<c4<c2<c3<c1<c5");
+    EXPECT_EQ(made[2]->SiblingIndex(), 3u);
+    EXPECT_EQ(&child.GetChild(1), made[1]);
+    made[3]->SetParent(nullptr);
+    made[5]->SetParent(&parent);
+    made[0]->SetParent(nullptr);
+    made[1]->SetParent(nullptr);
+    EXPECT_EQ(names(), "c2 c4 <c4<c2");
+    made[2]->SetParent(nullptr);
+    EXPECT_EQ(names(), "c4 <c4");
+    made[4]->SetParent(nullptr);
+    EXPECT_EQ(child.ChildCount(), 0u);
+    EXPECT_EQ(names(), "");
+    // A move still reaches every descendant, one child or several.
+    made[0]->SetParent(&child);
+    made[1]->SetParent(made[0]);
+    made[2]->SetParent(made[0]);
+    for (Transform* t : made)
+        t->SetHasChanged(false);
+    parent.Translate(Vector3(1, 0, 0));
+    EXPECT_TRUE(made[0]->HasChanged());
+    EXPECT_TRUE(made[1]->HasChanged());
+    EXPECT_TRUE(made[2]->HasChanged());
+    EXPECT_FALSE(made[3]->HasChanged());
 }
 
 TEST_F(TransformTest, FindWalksChildPaths) {
