@@ -24,15 +24,18 @@ Transform::~Transform() {
     ForEachWatch([](TransformWatch& watch) { watch.transform_ = nullptr; });
 }
 
-// See the fields: a transform is meant to take a pool class of three whole lines.
-static_assert(sizeof(void*) != 8 || (sizeof(Transform) > 176 && sizeof(Transform) <= 192));
+// See the fields: a transform fills a pool class of three whole lines, the
+// third holding what a move reads (the padding before it is sized for 64-bit
+// builds; the transform test checks where the fields lie).
+static_assert(sizeof(void*) != 8 || sizeof(Transform) == 192);
 
 void Transform::MarkChanged() {
     ++changeCount_;
     hasChanged_ = true;
     ForEachWatch([](TransformWatch& watch) { watch.Queue(); });
-    for (Transform* child : children_)
-        child->MarkChanged();
+    if (hasChildren_)
+        for (Transform* child : children_)
+            child->MarkChanged();
 }
 
 void Transform::AddWatch(TransformWatch& watch) {
@@ -42,6 +45,7 @@ void Transform::AddWatch(TransformWatch& watch) {
     }
     if (moreWatches_ == nullptr) moreWatches_ = std::make_unique<WatchList>();
     moreWatches_->push_back(&watch);
+    hasMoreWatches_ = true;
 }
 
 // The list of further watches is never left empty: it goes with its last one.
@@ -57,7 +61,20 @@ void Transform::RemoveWatch(TransformWatch& watch) {
     } else {
         std::erase(*moreWatches_, &watch);
     }
-    if (moreWatches_->empty()) moreWatches_.reset();
+    if (moreWatches_->empty()) {
+        moreWatches_.reset();
+        hasMoreWatches_ = false;
+    }
+}
+
+void Transform::AddChild(std::size_t index, Transform& child) {
+    children_.Insert(index, &child);
+    hasChildren_ = true;
+}
+
+void Transform::RemoveChild(const Transform& child) {
+    children_.Remove(&child);
+    hasChildren_ = !children_.empty();
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -198,7 +215,7 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
     ++hierarchyChangeCount_;
-    parent_->children_.Remove(this);
+    parent_->RemoveChild(*this);
     parent_ = nullptr;
 }
 
@@ -215,7 +232,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent != nullptr) {
-        parent->children_.PushBack(this);
+        parent->AddChild(parent->children_.size(), *this);
         // A child lives in its parent's scene.
         const SceneId scene = parent->GetEntity().Scene();
         std::vector<Transform*> stack{this};
@@ -263,9 +280,8 @@ std::size_t Transform::SiblingIndex() const {
 
 void Transform::SetSiblingIndex(std::size_t index) {
     if (parent_ == nullptr) return;
-    TransformChildren& siblings = parent_->children_;
-    siblings.Remove(this);
-    siblings.Insert(index, this);
+    parent_->RemoveChild(*this);
+    parent_->AddChild(index, *this);
     ++hierarchyChangeCount_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -138,32 +139,38 @@ class Transform : public Component {
     void ForEachWatch(F&& each) const {
         if (firstWatch_ == nullptr) return;
         each(*firstWatch_);
-        if (moreWatches_ != nullptr)
+        if (hasMoreWatches_)
             for (TransformWatch* watch : *moreWatches_)
                 each(*watch);
     }
+    void AddChild(std::size_t index, Transform& child);
+    void RemoveChild(const Transform& child);
     // Translate's path for a child, kept out of the root's.
     [[gnu::noinline]] void TranslateChild(const Vector3& translation, Space relativeTo);
     Vector3 ComposedPosition() const;
     Quaternion ComposedRotation() const;
     void DetachFromParent();
 
+    // Read only when the hierarchy or the watches change (and by the walks
+    // over the children, hasChildren_ first): the transform's second line.
+    using WatchList = std::vector<TransformWatch*, detail::PoolAllocator<TransformWatch*>>;
+    std::unique_ptr<WatchList> moreWatches_;  // the watches after the first
+    TransformChildren children_;
+    std::byte padding_[8] = {};  // so that what follows starts the third line
+    // What a move and the physics sync read of the transform, all in its third
+    // cache line (184 bytes in all, in a pool class of 192 whose blocks start
+    // lines): the local values, the parent, and the first of the watches that
+    // a change queues, in the order they came (a transform seldom has more
+    // than one; the others in moreWatches_, made for the second, and no later
+    // ones without a first).
     Vector3 localPosition_{0.0f, 0.0f, 0.0f};
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     Transform* parent_ = nullptr;
-    // Queued on every change of this or an ancestor, in the order they came:
-    // the first beside the fields a move writes (a transform seldom has more
-    // than one), the others in a list of their own, made for the second. No
-    // later ones without a first. With the children (the first of them in
-    // place) these are all a move reads past the pose: 184 bytes in all, in a
-    // pool class of 192 whose blocks start cache lines, so a move reads two
-    // lines of the transform, never three, and nothing else of its own.
-    using WatchList = std::vector<TransformWatch*, detail::PoolAllocator<TransformWatch*>>;
     TransformWatch* firstWatch_ = nullptr;
-    std::unique_ptr<WatchList> moreWatches_;
     bool hasChanged_ = true;
-    TransformChildren children_;
+    bool hasMoreWatches_ = false;  // moreWatches_ != nullptr
+    bool hasChildren_ = false;     // !children_.empty()
     inline static std::uint64_t changeCount_ = 0;
     inline static std::uint64_t hierarchyChangeCount_ = 0;
 };

@@ -366,7 +366,7 @@ Entity& World::CloneTree(const Entity& original, Transform* parent, CloneMap& ma
     t.localScale_ = source.localScale_;
     if (parent != nullptr) {
         t.parent_ = parent;
-        parent->children_.PushBack(&t);
+        parent->AddChild(parent->children_.size(), t);
         copy.scene_ = parent->GetEntity().scene_;
     }
     t.CopyKindFrom(source);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,18 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderAsTheyComeGoAndChangePlaces) {
     EXPECT_TRUE(made[1]->HasChanged());
     EXPECT_TRUE(made[2]->HasChanged());
     EXPECT_FALSE(made[3]->HasChanged());
+}
+
+TEST_F(TransformTest, WhatAMoveReadsLiesInTheTransformsThirdCacheLine) {
+    if (sizeof(void*) != 8) GTEST_SKIP() << "the layout is made for 64-bit builds";
+    const auto offset = [this](const void* field) {
+        return reinterpret_cast<const char*>(field) - reinterpret_cast<const char*>(&parent);
+    };
+    EXPECT_EQ(offset(&parent.LocalPosition()), 128);
+    EXPECT_GE(offset(&parent.LocalRotation()), 128);
+    EXPECT_LE(offset(&parent.LocalScale()) + static_cast<std::ptrdiff_t>(sizeof(Vector3)), 192);
+    // The parent, the first watch and the flags follow the scale, within the 192 bytes.
+    EXPECT_EQ(sizeof(Transform), 192u);
 }
 
 TEST_F(TransformTest, FindWalksChildPaths) {
