@@ -229,11 +229,12 @@ TEST(TreeBroadphaseTest, BoxesWalkedTogetherFindWhatEachBoxsOwnQueryFinds) {
         tree.togetherWalkedBoxes = together;
         std::vector<std::vector<const btBroadphaseProxy*>> got(boxes.size());
         std::uint32_t lastBox = 0;
-        tree.BoxesTest(boxes, [&](std::uint32_t box, const btBroadphaseProxy* proxy) {
-            EXPECT_GE(box, lastBox);
-            lastBox = box;
-            got[box].push_back(proxy);
-        });
+        tree.BoxesTest(boxes.data(), static_cast<std::uint32_t>(boxes.size()),
+                       [&](std::uint32_t box, const btBroadphaseProxy* proxy) {
+                           EXPECT_GE(box, lastBox);
+                           lastBox = box;
+                           got[box].push_back(proxy);
+                       });
         EXPECT_EQ(got, expected);
     }
     for (btBroadphaseProxy* entry : entries)
@@ -255,9 +256,9 @@ TEST_F(BroadphaseUpkeepTest, TriggersWalkedTogetherHearWhatTheyHearWalkedOneByOn
             e.AddComponent<Listener>().journal = &heard;
             return e;
         };
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 150; ++i) {  // walked 64 at a time
             Entity& e = make("trigger" + std::to_string(i),
-                             {random.Range(0.0f, 60.0f), 0.0f, random.Range(0.0f, 60.0f)});
+                             {random.Range(0.0f, 90.0f), 0.0f, random.Range(0.0f, 90.0f)});
             if (i % 3 == 0) {
                 auto& box = e.AddComponent<BoxCollider>();
                 box.size = {random.Range(2.0f, 12.0f), 2.0f, random.Range(2.0f, 12.0f)};
@@ -271,7 +272,7 @@ TEST_F(BroadphaseUpkeepTest, TriggersWalkedTogetherHearWhatTheyHearWalkedOneByOn
         std::vector<Transform*> crowd;
         for (int i = 0; i < 300; ++i) {
             Entity& e = make("walker" + std::to_string(i),
-                             {random.Range(0.0f, 60.0f), 0.0f, random.Range(0.0f, 60.0f)});
+                             {random.Range(0.0f, 90.0f), 0.0f, random.Range(0.0f, 90.0f)});
             e.AddComponent<SphereCollider>().radius = 0.5f;
             crowd.push_back(&e.GetTransform());
         }

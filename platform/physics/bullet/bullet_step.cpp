@@ -50,6 +50,11 @@ constexpr int TOP_DOWN_BUCKET = 2;
 // colliders listed in order grows far deeper.
 constexpr double MAX_DEPTH_FACTOR = 3.0;
 
+// The trigger pass walks the tree for this many triggers at a time: enough
+// nodes a level for their misses to overlap, few enough for the walk's lists
+// and what it finds to stay in the nearer caches.
+constexpr std::uint32_t TRIGGERS_WALKED_TOGETHER = 64;
+
 // Where a collision object keeps its user pointer and index.
 std::ptrdiff_t UserFieldsOffset() {
     static const std::ptrdiff_t offset = [] {
@@ -204,8 +209,8 @@ void BulletWorld::WriteBack(float seconds) {
     bodyMoves_.Clear();
 }
 
-// The triggers' boxes are looked up in the tree in one walk (their misses
-// overlap), and what it found is read in passes that each ask for the next
+// The triggers' boxes are looked up in the tree a few dozen at a time, in one
+// walk each (their misses overlap), and what it found is read in passes that each ask for the next
 // pass's memory ahead (the objects' user fields, then the proxies' first
 // lines): in a world larger than the cache the candidates' misses then overlap
 // instead of following one another.
@@ -232,49 +237,57 @@ void BulletWorld::FindTriggerPairs() {
     }
     const std::ptrdiff_t userFields = UserFieldsOffset();
     constexpr std::size_t AHEAD = 16;  // how far ahead in a list memory is asked for
-    triggerObjects_.clear();
-    broadphase_.BoxesTest(triggerBoxes_, [&](std::uint32_t i, const btBroadphaseProxy* proxy) {
-        const WalkedTrigger& walked = walkedTriggers_[i];
-        if (walked.reachSquared >= 0.0f) {
-            float squared = 0.0f;
-            for (int axis = 0; axis < 3; ++axis) {
-                const float c = walked.center[axis];
-                const float nearest = std::clamp(c, proxy->m_aabbMin[axis], proxy->m_aabbMax[axis]);
-                squared += (nearest - c) * (nearest - c);
+    const auto walked = static_cast<std::uint32_t>(walkedTriggers_.size());
+    for (std::uint32_t first = 0; first < walked; first += TRIGGERS_WALKED_TOGETHER) {
+        const std::uint32_t count = std::min(TRIGGERS_WALKED_TOGETHER, walked - first);
+        triggerObjects_.clear();
+        broadphase_.BoxesTest(
+            &triggerBoxes_[first], count, [&](std::uint32_t i, const btBroadphaseProxy* proxy) {
+                const WalkedTrigger& trigger = walkedTriggers_[first + i];
+                if (trigger.reachSquared >= 0.0f) {
+                    float squared = 0.0f;
+                    for (int axis = 0; axis < 3; ++axis) {
+                        const float c = trigger.center[axis];
+                        const float nearest =
+                            std::clamp(c, proxy->m_aabbMin[axis], proxy->m_aabbMax[axis]);
+                        squared += (nearest - c) * (nearest - c);
+                    }
+                    if (squared > trigger.reachSquared) return;
+                }
+                triggerObjects_.push_back(
+                    {first + i, static_cast<const btCollisionObject*>(proxy->m_clientObject)});
+            });
+        // The colliders of the found objects (a body's as its solids).
+        triggerCandidates_.clear();
+        for (std::size_t k = 0; k < triggerObjects_.size(); ++k) {
+            if (k + AHEAD < triggerObjects_.size())
+                __builtin_prefetch(
+                    reinterpret_cast<const char*>(triggerObjects_[k + AHEAD].second) + userFields);
+            const auto& [i, object] = triggerObjects_[k];
+            if (object->getUserIndex() == 0) {
+                triggerCandidates_.push_back(
+                    {i, static_cast<ColliderProxy*>(object->getUserPointer())});
+            } else {
+                for (ColliderProxy* p :
+                     static_cast<const BodyProxy*>(object->getUserPointer())->solids)
+                    triggerCandidates_.push_back({i, p});
             }
-            if (squared > walked.reachSquared) return;
         }
-        triggerObjects_.push_back(
-            {i, static_cast<const btCollisionObject*>(proxy->m_clientObject)});
-    });
-    // The colliders of the found objects (a body's as its solids).
-    triggerCandidates_.clear();
-    for (std::size_t k = 0; k < triggerObjects_.size(); ++k) {
-        if (k + AHEAD < triggerObjects_.size())
-            __builtin_prefetch(reinterpret_cast<const char*>(triggerObjects_[k + AHEAD].second) +
-                               userFields);
-        const auto& [i, object] = triggerObjects_[k];
-        if (object->getUserIndex() == 0) {
-            auto* p = static_cast<ColliderProxy*>(object->getUserPointer());
-            triggerCandidates_.push_back({i, p});
-        } else {
-            for (ColliderProxy* p : static_cast<const BodyProxy*>(object->getUserPointer())->solids)
-                triggerCandidates_.push_back({i, p});
+        for (std::size_t k = 0; k < triggerCandidates_.size(); ++k) {
+            if (k + AHEAD < triggerCandidates_.size()) {
+                const char* ahead =
+                    reinterpret_cast<const char*>(triggerCandidates_[k + AHEAD].second);
+                __builtin_prefetch(ahead + 32);
+                __builtin_prefetch(ahead + 96);
+            }
+            const auto& [i, other] = triggerCandidates_[k];
+            ColliderProxy& trigger = *walkedTriggers_[i].trigger;
+            if (!other->inPhysics || other->entity == trigger.entity) continue;
+            // Two triggers find each other: the older one keeps the pair.
+            if (other->isTrigger && other->instanceId < trigger.instanceId) continue;
+            if (ShapesOverlap(trigger.world, other->world))
+                foundPairs_.push_back(MakePair(&trigger, other));
         }
-    }
-    for (std::size_t k = 0; k < triggerCandidates_.size(); ++k) {
-        if (k + AHEAD < triggerCandidates_.size()) {
-            const char* ahead = reinterpret_cast<const char*>(triggerCandidates_[k + AHEAD].second);
-            __builtin_prefetch(ahead + 32);
-            __builtin_prefetch(ahead + 96);
-        }
-        const auto& [i, other] = triggerCandidates_[k];
-        ColliderProxy& trigger = *walkedTriggers_[i].trigger;
-        if (!other->inPhysics || other->entity == trigger.entity) continue;
-        // Two triggers find each other: the older one keeps the pair.
-        if (other->isTrigger && other->instanceId < trigger.instanceId) continue;
-        if (ShapesOverlap(trigger.world, other->world))
-            foundPairs_.push_back(MakePair(&trigger, other));
     }
     std::sort(foundPairs_.begin(), foundPairs_.end());
     // Merge with last step's pairs, in key order.

@@ -212,10 +212,9 @@ void TreeBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
                    callback);
 }
 
-void TreeBroadphase::FindLeavesMeetingBoxes(const std::vector<btDbvtVolume>& boxes) {
+void TreeBroadphase::FindLeavesMeetingBoxes(const btDbvtVolume* boxes, std::uint32_t count) {
     Complete();
     hits_.clear();
-    const auto count = static_cast<std::uint32_t>(boxes.size());
     if (m_sets[0].m_leaves + m_sets[1].m_leaves < togetherWalkedBoxes) {
         for (std::uint32_t i = 0; i < count; ++i) {
             const btDbvtVolume& box = boxes[i];
@@ -232,7 +231,7 @@ void TreeBroadphase::FindLeavesMeetingBoxes(const std::vector<btDbvtVolume>& box
     for (const btDbvt& tree : m_sets)
         WalkBoxes(tree, boxes, 0, count);
     // Box by box, each box's in the order found (a stable counting sort).
-    starts_.assign(boxes.size() + 1, 0);
+    starts_.assign(std::size_t{count} + 1, 0);
     for (const Visit& hit : found_)
         ++starts_[hit.box + 1];
     for (std::size_t i = 1; i < starts_.size(); ++i)
@@ -244,8 +243,8 @@ void TreeBroadphase::FindLeavesMeetingBoxes(const std::vector<btDbvtVolume>& box
 
 // Level by level as LeavesMeeting, each level holding the nodes of every box
 // (each box's in the order of a walk of its own), asked for a few places ahead.
-void TreeBroadphase::WalkBoxes(const btDbvt& tree, const std::vector<btDbvtVolume>& boxes,
-                               std::uint32_t first, std::uint32_t last) {
+void TreeBroadphase::WalkBoxes(const btDbvt& tree, const btDbvtVolume* boxes, std::uint32_t first,
+                               std::uint32_t last) {
     if (tree.m_root == nullptr) return;
     visits_.clear();
     for (std::uint32_t i = first; i < last; ++i)

@@ -75,15 +75,16 @@ class TreeBroadphase final : public btDbvtBroadphase {
                   btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
-    // Calls found(i, entry) with each entry whose leaf meets boxes[i]: box by
-    // box, each box's entries in the order aabbTest would hand them to a
-    // callback. `found` must not query.
+    // Calls found(i, entry) with each entry whose leaf meets boxes[i], for the
+    // `count` boxes: box by box, each box's entries in the order aabbTest
+    // would hand them to a callback. `found` must not query. (A few dozen
+    // boxes at a time keep the walk's lists in the nearer caches.)
     template <class Found>
-    void BoxesTest(const std::vector<btDbvtVolume>& boxes, const Found& found) {
-        FindLeavesMeetingBoxes(boxes);
-        const std::size_t count = hits_.size();
-        for (std::size_t k = 0; k < count; ++k) {
-            if (k + PREFETCHED_VISITS < count)
+    void BoxesTest(const btDbvtVolume* boxes, std::uint32_t count, const Found& found) {
+        FindLeavesMeetingBoxes(boxes, count);
+        const std::size_t hits = hits_.size();
+        for (std::size_t k = 0; k < hits; ++k) {
+            if (k + PREFETCHED_VISITS < hits)
                 __builtin_prefetch(hits_[k + PREFETCHED_VISITS].node->data);
             found(hits_[k].box, static_cast<const btBroadphaseProxy*>(hits_[k].node->data));
         }
@@ -97,9 +98,9 @@ class TreeBroadphase final : public btDbvtBroadphase {
 
     btDbvtNode* Build(std::size_t begin, std::size_t end, btDbvtNode* parent);
     // BoxesTest's walk: fills hits_, box by box.
-    void FindLeavesMeetingBoxes(const std::vector<btDbvtVolume>& boxes);
+    void FindLeavesMeetingBoxes(const btDbvtVolume* boxes, std::uint32_t count);
     // Appends to hits_ the leaves of `tree` that meet boxes [first, last), walked together.
-    void WalkBoxes(const btDbvt& tree, const std::vector<btDbvtVolume>& boxes, std::uint32_t first,
+    void WalkBoxes(const btDbvt& tree, const btDbvtVolume* boxes, std::uint32_t first,
                    std::uint32_t last);
     // Hands `callback` the entries of the leaves of both sets whose nodes, and
     // those above them, pass `meets`. A callback that queries again is
