@@ -243,12 +243,38 @@ TEST(TreeBroadphaseTest, BoxesWalkedTogetherFindWhatEachBoxsOwnQueryFinds) {
 
 // Triggers among a crowd that walks through them: the enters and leaves, and
 // their order, are the same whether the trigger pass walks the triggers' boxes
-// one by one or together.
+// one by one or together, and what has entered and not left at the end is
+// what overlaps then, by the shapes themselves.
 TEST_F(BroadphaseUpkeepTest, TriggersWalkedTogetherHearWhatTheyHearWalkedOneByOne) {
-    const auto journalOf = [](int together) {
+    struct Shape {
+        std::string name;
+        const Transform* transform;
+        bool box;
+        Vector3 half;  // a box's half size, or the radius in x
+    };
+    // How far apart two shapes are (below 0: they overlap); the boxes are not turned.
+    const auto gap = [](const Shape& a, const Shape& b) {
+        const Vector3 d = b.transform->Position() - a.transform->Position();
+        const float dx = std::abs(d.x);
+        const float dy = std::abs(d.y);
+        const float dz = std::abs(d.z);
+        if (a.box && b.box)
+            return std::max(
+                {dx - a.half.x - b.half.x, dy - a.half.y - b.half.y, dz - a.half.z - b.half.z});
+        if (!a.box && !b.box) return std::sqrt(dx * dx + dy * dy + dz * dz) - a.half.x - b.half.x;
+        const Shape& box = a.box ? a : b;
+        const float radius = a.box ? b.half.x : a.half.x;
+        const float ox = std::max(dx - box.half.x, 0.0f);
+        const float oy = std::max(dy - box.half.y, 0.0f);
+        const float oz = std::max(dz - box.half.z, 0.0f);
+        return std::sqrt(ox * ox + oy * oy + oz * oz) - radius;
+    };
+    const auto journalOf = [&gap](int together) {
         World w;
         CaptureLogSink quiet;
         std::vector<std::string> heard;
+        std::vector<Shape> triggers;
+        std::vector<Shape> shapes;
         Random random(21);
         const auto make = [&](const std::string& name, const Vector3& at) -> Entity& {
             Entity& e = w.CreateEntity(name);
@@ -263,18 +289,22 @@ TEST_F(BroadphaseUpkeepTest, TriggersWalkedTogetherHearWhatTheyHearWalkedOneByOn
                 auto& box = e.AddComponent<BoxCollider>();
                 box.size = {random.Range(2.0f, 12.0f), 2.0f, random.Range(2.0f, 12.0f)};
                 box.isTrigger = true;
+                triggers.push_back({e.Name(), &e.GetTransform(), true, box.size * 0.5f});
             } else {
                 auto& sphere = e.AddComponent<SphereCollider>();
                 sphere.radius = random.Range(1.0f, 8.0f);
                 sphere.isTrigger = true;
+                triggers.push_back({e.Name(), &e.GetTransform(), false, {sphere.radius, 0, 0}});
             }
         }
+        shapes = triggers;
         std::vector<Transform*> crowd;
         for (int i = 0; i < 300; ++i) {
             Entity& e = make("walker" + std::to_string(i),
                              {random.Range(0.0f, 90.0f), 0.0f, random.Range(0.0f, 90.0f)});
             e.AddComponent<SphereCollider>().radius = 0.5f;
             crowd.push_back(&e.GetTransform());
+            shapes.push_back({e.Name(), &e.GetTransform(), false, {0.5f, 0, 0}});
         }
         Physics::Of(w).Backend().Broadphase().togetherWalkedBoxes = together;
         for (int frame = 0; frame < 40; ++frame) {
@@ -285,6 +315,31 @@ TEST_F(BroadphaseUpkeepTest, TriggersWalkedTogetherHearWhatTheyHearWalkedOneByOn
             }
             w.Run(1, FRAME);
         }
+        std::set<std::string> inside;
+        for (const std::string& line : heard) {
+            const std::size_t enter = line.find(" enter ");
+            const std::size_t leave = line.find(" leave ");
+            if (enter != std::string::npos)
+                inside.insert(line.substr(0, enter) + line.substr(enter + 6));
+            if (leave != std::string::npos)
+                inside.erase(line.substr(0, leave) + line.substr(leave + 6));
+        }
+        std::set<std::string> overlapping;
+        std::set<std::string> unsure;  // within a hair of touching
+        for (const Shape& trigger : triggers) {
+            for (const Shape& other : shapes) {
+                if (other.name == trigger.name) continue;
+                const float apart = gap(trigger, other);
+                std::set<std::string>& into = std::abs(apart) < 1e-3f ? unsure : overlapping;
+                if (apart < 1e-3f) {
+                    into.insert(trigger.name + " " + other.name);
+                    into.insert(other.name + " " + trigger.name);
+                }
+            }
+        }
+        for (const std::string& pair : unsure)
+            inside.erase(pair);
+        EXPECT_EQ(inside, overlapping);
         return heard;
     };
     const std::vector<std::string> oneByOne = journalOf(INT_MAX);
