@@ -9,8 +9,10 @@
 namespace platform {
 namespace {
 
-// How many components ahead of the running one a per-frame pass prefetches.
-constexpr std::size_t PREFETCH_AHEAD = 4;
+// How many components ahead of the running one a per-frame pass prefetches:
+// sixteen hooks (each a few hundred instructions) cover a wait for memory,
+// where four left the pass waiting on most components of a large world.
+constexpr std::size_t PREFETCH_AHEAD = 16;
 
 constexpr std::string_view TRANSFORM_DESTROY =
     "A Transform can't be destroyed on its own; destroy its entity instead.";
