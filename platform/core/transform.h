@@ -158,8 +158,8 @@ class Transform : public Component {
     TransformChildren children_;
     std::byte padding_[8] = {};  // so that what follows starts the third line
     // What a move and the physics sync read of the transform, all in its third
-    // cache line (184 bytes in all, in a pool class of 192 whose blocks start
-    // lines): the local values, the parent, and the first of the watches that
+    // cache line (192 bytes in all, a pool class whose blocks start lines):
+    // the local values, the parent, and the first of the watches that
     // a change queues, in the order they came (a transform seldom has more
     // than one; the others in moreWatches_, made for the second, and no later
     // ones without a first).

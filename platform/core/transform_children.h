@@ -33,7 +33,6 @@ class TransformChildren {
 
     // Puts `child` at `index` (at most size()), the later ones one place on.
     void Insert(std::size_t index, Transform* child);
-    void PushBack(Transform* child) { Insert(size_, child); }
     // Takes `child` out, if it is there; the later ones move one place back.
     void Remove(const Transform* child);
 

@@ -229,7 +229,7 @@ void TreeBroadphase::FindLeavesMeetingBoxes(const btDbvtVolume* boxes, std::uint
     }
     found_.clear();
     for (const btDbvt& tree : m_sets)
-        WalkBoxes(tree, boxes, 0, count);
+        WalkBoxes(tree, boxes, count);
     // Box by box, each box's in the order found (a stable counting sort).
     starts_.assign(std::size_t{count} + 1, 0);
     for (const Visit& hit : found_)
@@ -243,17 +243,16 @@ void TreeBroadphase::FindLeavesMeetingBoxes(const btDbvtVolume* boxes, std::uint
 
 // Level by level as LeavesMeeting, each level holding the nodes of every box
 // (each box's in the order of a walk of its own), asked for a few places ahead.
-void TreeBroadphase::WalkBoxes(const btDbvt& tree, const btDbvtVolume* boxes, std::uint32_t first,
-                               std::uint32_t last) {
+void TreeBroadphase::WalkBoxes(const btDbvt& tree, const btDbvtVolume* boxes, std::uint32_t count) {
     if (tree.m_root == nullptr) return;
     visits_.clear();
-    for (std::uint32_t i = first; i < last; ++i)
+    for (std::uint32_t i = 0; i < count; ++i)
         visits_.push_back({tree.m_root, i});
     while (!visits_.empty()) {
         nextVisits_.clear();
-        const std::size_t count = visits_.size();
-        for (std::size_t k = 0; k < count; ++k) {
-            if (k + PREFETCHED_VISITS < count)
+        const std::size_t level = visits_.size();
+        for (std::size_t k = 0; k < level; ++k) {
+            if (k + PREFETCHED_VISITS < level)
                 __builtin_prefetch(visits_[k + PREFETCHED_VISITS].node);
             const Visit& visit = visits_[k];
             const btDbvtNode* node = visit.node;

@@ -99,9 +99,8 @@ class TreeBroadphase final : public btDbvtBroadphase {
     btDbvtNode* Build(std::size_t begin, std::size_t end, btDbvtNode* parent);
     // BoxesTest's walk: fills hits_, box by box.
     void FindLeavesMeetingBoxes(const btDbvtVolume* boxes, std::uint32_t count);
-    // Appends to hits_ the leaves of `tree` that meet boxes [first, last), walked together.
-    void WalkBoxes(const btDbvt& tree, const btDbvtVolume* boxes, std::uint32_t first,
-                   std::uint32_t last);
+    // Appends to found_ the leaves of `tree` that meet the `count` boxes, walked together.
+    void WalkBoxes(const btDbvt& tree, const btDbvtVolume* boxes, std::uint32_t count);
     // Hands `callback` the entries of the leaves of both sets whose nodes, and
     // those above them, pass `meets`. A callback that queries again is
     // answered by Bullet's own walk (walking_), since the level lists are in use.
