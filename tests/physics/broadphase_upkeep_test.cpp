@@ -166,58 +166,79 @@ TEST_F(BroadphaseUpkeepTest, ABatchOfNewCollidersIsFoundAsOneByOneInsertionsAre)
     }
 }
 
-// The trigger pass's walk of many boxes at once hands every box the entries
-// its own query gets, in the same order, box by box: walked one by one (a
-// small tree) and together, in a tree of moving entries and still ones (both
-// of the tree's sets).
-TEST(TreeBroadphaseTest, BoxesWalkedTogetherFindWhatEachBoxsOwnQueryFinds) {
+// A broadphase of both of Bullet's sets: entries at random boxes, a third of
+// which keep moving while the others settle into the set of still entries.
+struct TreeOfBothSets {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
+    btCollisionDispatcher dispatcher{&configuration};
     detail::TreeBroadphase tree;
-    detail::BulletWorld::Tune(tree);
-    Random random(3);
-    const auto randomBox = [&random](float extent, float largest, btVector3& min, btVector3& max) {
+    Random random{3};
+    std::vector<btBroadphaseProxy*> entries;
+
+    explicit TreeOfBothSets(int count) {
+        detail::BulletWorld::Tune(tree);
+        for (int i = 0; i < count; ++i) {
+            btVector3 min;
+            btVector3 max;
+            RandomBox(120.0f, 2.0f, min, max);
+            entries.push_back(
+                tree.createProxy(min, max, SPHERE_SHAPE_PROXYTYPE, nullptr, 1, -1, &dispatcher));
+        }
+        MoveAThird(4);
+    }
+    ~TreeOfBothSets() {
+        for (btBroadphaseProxy* entry : entries)
+            if (entry != nullptr) tree.destroyProxy(entry, &dispatcher);
+    }
+    TreeOfBothSets(const TreeOfBothSets&) = delete;
+    TreeOfBothSets& operator=(const TreeOfBothSets&) = delete;
+
+    void RandomBox(float extent, float largest, btVector3& min, btVector3& max) {
         const btVector3 center(random.Range(0.0f, extent), random.Range(0.0f, 8.0f),
                                random.Range(0.0f, extent));
         const btVector3 half(random.Range(0.1f, largest), random.Range(0.1f, largest),
                              random.Range(0.1f, largest));
         min = center - half;
         max = center + half;
-    };
-    std::vector<btBroadphaseProxy*> entries;
-    for (int i = 0; i < 700; ++i) {
-        btVector3 min;
-        btVector3 max;
-        randomBox(120.0f, 2.0f, min, max);
-        entries.push_back(
-            tree.createProxy(min, max, SPHERE_SHAPE_PROXYTYPE, nullptr, 1, -1, &dispatcher));
     }
-    // A third keep moving; the others settle into the tree's set of still entries.
-    for (int step = 0; step < 4; ++step) {
-        for (std::size_t i = 0; i < entries.size(); i += 3) {
-            btVector3 min;
-            btVector3 max;
-            randomBox(120.0f, 2.0f, min, max);
-            tree.setAabb(entries[i], min, max, &dispatcher);
+    void MoveAThird(int steps) {
+        for (int step = 0; step < steps; ++step) {
+            for (std::size_t i = 0; i < entries.size(); i += 3) {
+                if (entries[i] == nullptr) continue;
+                btVector3 min;
+                btVector3 max;
+                RandomBox(120.0f, 2.0f, min, max);
+                tree.setAabb(entries[i], min, max, &dispatcher);
+            }
+            tree.calculateOverlappingPairs(&dispatcher);
         }
-        tree.calculateOverlappingPairs(&dispatcher);
     }
+};
+
+struct Recorder : btBroadphaseAabbCallback {
+    std::vector<const btBroadphaseProxy*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(proxy);
+        return true;
+    }
+};
+
+// The trigger pass's walk of many boxes at once hands every box the entries
+// its own query gets, in the same order, box by box: walked one by one (a
+// small tree) and together, in a tree of moving entries and still ones (both
+// of the tree's sets).
+TEST(TreeBroadphaseTest, BoxesWalkedTogetherFindWhatEachBoxsOwnQueryFinds) {
+    TreeOfBothSets t(700);
+    detail::TreeBroadphase& tree = t.tree;
     ASSERT_GT(tree.m_sets[0].m_leaves, 0);
     ASSERT_GT(tree.m_sets[1].m_leaves, 0);
 
-    struct Recorder : btBroadphaseAabbCallback {
-        std::vector<const btBroadphaseProxy*> found;
-        bool process(const btBroadphaseProxy* proxy) override {
-            found.push_back(proxy);
-            return true;
-        }
-    };
     std::vector<btDbvtVolume> boxes;
     std::vector<std::vector<const btBroadphaseProxy*>> expected;
     for (int k = 0; k < 90; ++k) {
         btVector3 min;
         btVector3 max;
-        randomBox(130.0f, k % 10 == 0 ? 40.0f : 8.0f, min, max);
+        t.RandomBox(130.0f, k % 10 == 0 ? 40.0f : 8.0f, min, max);
         boxes.push_back(btDbvtVolume::FromMM(min, max));
         Recorder recorder;
         tree.aabbTest(min, max, recorder);
@@ -237,8 +258,112 @@ TEST(TreeBroadphaseTest, BoxesWalkedTogetherFindWhatEachBoxsOwnQueryFinds) {
                        });
         EXPECT_EQ(got, expected);
     }
-    for (btBroadphaseProxy* entry : entries)
-        tree.destroyProxy(entry, &dispatcher);
+}
+
+// A tree's shape, depth first: each node's volume, and each leaf's entry by id.
+struct ShapeNode {
+    btVector3 mins;
+    btVector3 maxs;
+    int entry;  // -1 for an inner node
+    bool operator==(const ShapeNode& o) const {
+        return mins == o.mins && maxs == o.maxs && entry == o.entry;
+    }
+};
+std::vector<ShapeNode> ShapeOf(const btDbvt& tree) {
+    std::vector<ShapeNode> shape;
+    std::vector<const btDbvtNode*> stack;
+    if (tree.m_root != nullptr) stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        int entry = -1;
+        if (node->isleaf()) {
+            entry = static_cast<const btDbvtProxy*>(node->data)->getUid();
+        } else {
+            stack.push_back(node->childs[1]);
+            stack.push_back(node->childs[0]);
+        }
+        shape.push_back({node->volume.Mins(), node->volume.Maxs(), entry});
+    }
+    return shape;
+}
+
+std::vector<btDbvtNode*> NodesOf(const btDbvt& tree) {
+    std::vector<btDbvtNode*> nodes;
+    std::vector<btDbvtNode*> stack;
+    if (tree.m_root != nullptr) stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        btDbvtNode* node = stack.back();
+        stack.pop_back();
+        nodes.push_back(node);
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        }
+    }
+    std::sort(nodes.begin(), nodes.end(), std::less<>());
+    return nodes;
+}
+
+// Laying a tree out again moves its nodes within the blocks it holds, each
+// node's children into neighbouring blocks, and changes nothing else: a twin
+// tree that went through the same moves and was never laid out has the same
+// shape, then and after both have moved on, lost entries and been rebalanced,
+// and its queries find the same entries in the same order.
+TEST(TreeBroadphaseTest, ALaidOutTreeKeepsItsShapeAndItsBlocks) {
+    TreeOfBothSets laid(1500);
+    TreeOfBothSets twin(1500);
+    ASSERT_GT(laid.tree.m_sets[0].m_leaves, 0);
+    ASSERT_GT(laid.tree.m_sets[1].m_leaves, 0);
+    for (btDbvt& set : laid.tree.m_sets) {
+        const std::vector<btDbvtNode*> before = NodesOf(set);
+        laid.tree.LayOut(set);
+        const std::vector<btDbvtNode*> after = NodesOf(set);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(set.m_root->parent, nullptr);
+        for (btDbvtNode* node : after) {
+            if (node->isleaf()) {
+                EXPECT_EQ(static_cast<btDbvtProxy*>(node->data)->leaf, node);
+                continue;
+            }
+            EXPECT_EQ(node->childs[0]->parent, node);
+            EXPECT_EQ(node->childs[1]->parent, node);
+            const auto first = std::lower_bound(after.begin(), after.end(), node->childs[0]);
+            ASSERT_NE(first + 1, after.end());
+            EXPECT_EQ(*(first + 1), node->childs[1]);
+        }
+    }
+    const auto expectTwins = [&] {
+        for (int set = 0; set < 2; ++set)
+            EXPECT_TRUE(ShapeOf(laid.tree.m_sets[set]) == ShapeOf(twin.tree.m_sets[set]))
+                << "set " << set;
+        Random probes(9);
+        for (int k = 0; k < 40; ++k) {
+            const btVector3 at(probes.Range(0.0f, 120.0f), 4.0f, probes.Range(0.0f, 120.0f));
+            const btVector3 reach(5.0f, 5.0f, 5.0f);
+            std::vector<int> ids[2];
+            TreeOfBothSets* trees[2] = {&laid, &twin};
+            for (int i = 0; i < 2; ++i) {
+                Recorder recorder;
+                trees[i]->tree.aabbTest(at - reach, at + reach, recorder);
+                for (const btBroadphaseProxy* proxy : recorder.found)
+                    ids[i].push_back(proxy->getUid());
+            }
+            EXPECT_EQ(ids[0], ids[1]) << "probe " << k;
+            EXPECT_FALSE(ids[0].empty()) << "probe " << k;
+        }
+    };
+    expectTwins();
+    for (TreeOfBothSets* t : {&laid, &twin}) {
+        t->MoveAThird(6);
+        for (std::size_t i = 1; i < t->entries.size(); i += 7) {
+            t->tree.destroyProxy(t->entries[i], &t->dispatcher);
+            t->entries[i] = nullptr;
+        }
+        t->tree.m_sets[0].optimizeIncremental(50);
+        t->MoveAThird(2);
+    }
+    expectTwins();
 }
 
 // Triggers among a crowd that walks through them: the enters and leaves, and

@@ -45,6 +45,10 @@ constexpr int REINSERTED_PERCENT = 1;
 // against 7 ms).
 constexpr int REBUILD_AFTER_INSERTIONS = 1024;
 constexpr int TOP_DOWN_BUCKET = 2;
+// Every this many steps a large tree's nodes are laid out again by its shape
+// (TreeBroadphase::LayOut): moves and rebalancing scatter a few each step, and
+// once in 4 steps or in 64 gave the large battle the same frames.
+constexpr int LAID_OUT_EVERY = 32;
 // Depth beyond which a batch rebuilds the tree: a tree built by inserting
 // scattered colliders stays within about 2x log2(leaves); one built from
 // colliders listed in order grows far deeper.
@@ -132,9 +136,15 @@ void BulletWorld::KeepTreeBalanced(bool backendSteps) {
         moving.optimizeTopDown(TOP_DOWN_BUCKET);
         return;
     }
+    btDbvt& fixed = broadphase_.m_sets[1];
+    if (++stepsSinceLaidOut_ >= LAID_OUT_EVERY &&
+        moving.m_leaves + fixed.m_leaves >= TreeBroadphase::LAID_OUT_FROM) {
+        stepsSinceLaidOut_ = 0;
+        broadphase_.LayOut(moving);
+        broadphase_.LayOut(fixed);
+    }
     if (backendSteps) return;  // Bullet's own step keeps its tree
     moving.optimizeIncremental(1 + moving.m_leaves * REINSERTED_PERCENT / 100);
-    btDbvt& fixed = broadphase_.m_sets[1];
     if (fixed.m_leaves > 0)
         fixed.optimizeIncremental(1 + fixed.m_leaves * REINSERTED_PERCENT / 100);
 }

@@ -372,6 +372,7 @@ class BulletWorld {
     std::size_t registeredSinceSync_ = 0;     // colliders new since the last sync pass
     // The tree's size when it was last rebuilt, or at the last step.
     int treeLeavesBuilt_ = 0;
+    int stepsSinceLaidOut_ = 0;  // TreeBroadphase::LayOut
     bool busy_ = false;
 
     // Pairs keep their colliders' InstanceIds, and a collider leaving physics

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 namespace platform::detail {
@@ -210,6 +211,48 @@ void TreeBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     HandOverLeaves([&box](const btDbvtNode& node) { return Intersect(node.volume, box); },
                    callback);
+}
+
+void TreeBroadphase::LayOut(btDbvt& tree) {
+    Complete();
+    if (tree.m_root == nullptr) return;
+    placed_.clear();
+    blocks_.clear();
+    layOutStack_.clear();
+    // The root, then depth first each node's children as a pair.
+    const auto place = [this](btDbvtNode* node, std::int32_t parent) {
+        placed_.push_back({*node, parent, -1});
+        blocks_.push_back(node);
+    };
+    place(tree.m_root, -1);
+    layOutStack_.push_back({tree.m_root, 0});
+    while (!layOutStack_.empty()) {
+        const auto [node, at] = layOutStack_.back();
+        layOutStack_.pop_back();
+        if (node->isleaf()) continue;
+        const auto first = static_cast<std::int32_t>(placed_.size());
+        placed_[static_cast<std::size_t>(at)].children = first;
+        place(node->childs[0], at);
+        place(node->childs[1], at);
+        layOutStack_.push_back({node->childs[1], first + 1});
+        layOutStack_.push_back({node->childs[0], first});
+    }
+    // The k-th node in that order takes the k-th lowest block.
+    std::sort(blocks_.begin(), blocks_.end(), std::less<>());
+    const auto block = [this](std::int32_t at) { return blocks_[static_cast<std::size_t>(at)]; };
+    for (std::size_t k = 0; k < placed_.size(); ++k) {
+        const Placed& p = placed_[k];
+        btDbvtNode* node = blocks_[k];
+        *node = p.content;
+        node->parent = p.parent < 0 ? nullptr : block(p.parent);
+        if (p.children < 0) {
+            static_cast<btDbvtProxy*>(node->data)->leaf = node;
+        } else {
+            node->childs[0] = block(p.children);
+            node->childs[1] = block(p.children + 1);
+        }
+    }
+    tree.m_root = blocks_[0];
 }
 
 void TreeBroadphase::FindLeavesMeetingBoxes(const btDbvtVolume* boxes, std::uint32_t count) {

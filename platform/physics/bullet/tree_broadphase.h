@@ -25,6 +25,14 @@
 // tree of fewer than LEVEL_WALKED_RAYS leaves as Bullet does. BoxesTest walks
 // many boxes at once (the trigger pass's), so that a level holds the nodes of
 // all of them: one box's level holds a few nodes, too few to hide the wait.
+//
+// Nodes laid out by the tree's shape. Bullet takes a node's block where one
+// was last freed, so moves and rebalancing scatter the nodes of a subtree over
+// the whole tree's memory. LayOut puts them back in the same blocks in the
+// tree's order: each node's two children side by side (a walk tests both, and
+// the memory system brings a line's neighbour with it), each subtree after its
+// root. The tree keeps its shape, so every walk visits the same nodes in the
+// same order; only their addresses change.
 
 #include <btBulletCollisionCommon.h>
 
@@ -47,6 +55,8 @@ class TreeBroadphase final : public btDbvtBroadphase {
     static constexpr int TOGETHER_WALKED_BOXES = 4096;
     // How far ahead in its lists BoxesTest asks for memory.
     static constexpr std::size_t PREFETCHED_VISITS = 16;
+    // Trees of fewer leaves are not laid out again: the cache holds them.
+    static constexpr int LAID_OUT_FROM = 4096;
 
     // The tree size from which BoxesTest walks its boxes together (tests set
     // it to walk a small tree so).
@@ -74,6 +84,10 @@ class TreeBroadphase final : public btDbvtBroadphase {
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                   btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
+    // Moves the nodes of `tree` into the blocks they occupy, in the order of
+    // the tree's shape (above); the entries' leaves follow their nodes.
+    void LayOut(btDbvt& tree);
 
     // Calls found(i, entry) with each entry whose leaf meets boxes[i], for the
     // `count` boxes: box by box, each box's entries in the order aabbTest
@@ -138,6 +152,17 @@ class TreeBroadphase final : public btDbvtBroadphase {
             level_.swap(next_);
         }
     }
+
+    // LayOut's list of the nodes in their new order: each node's content, and
+    // the places of its parent and first child (-1 for none) in the list.
+    struct Placed {
+        btDbvtNode content;
+        std::int32_t parent;
+        std::int32_t children;
+    };
+    std::vector<Placed> placed_;
+    std::vector<btDbvtNode*> blocks_;
+    std::vector<std::pair<btDbvtNode*, std::int32_t>> layOutStack_;
 
     bool batching_ = false;
     std::vector<btDbvtProxy*> pending_;  // in the order they came
