@@ -49,6 +49,8 @@ constexpr int TOP_DOWN_BUCKET = 2;
 // (TreeBroadphase::LayOut): moves and rebalancing scatter a few each step, and
 // once in 4 steps or in 64 gave the large battle the same frames.
 constexpr int LAID_OUT_EVERY = 32;
+// Trees of fewer leaves are not laid out again: the cache holds them.
+constexpr int LAID_OUT_FROM = 4096;
 // Depth beyond which a batch rebuilds the tree: a tree built by inserting
 // scattered colliders stays within about 2x log2(leaves); one built from
 // colliders listed in order grows far deeper.
@@ -138,7 +140,7 @@ void BulletWorld::KeepTreeBalanced(bool backendSteps) {
     }
     btDbvt& fixed = broadphase_.m_sets[1];
     if (++stepsSinceLaidOut_ >= LAID_OUT_EVERY &&
-        moving.m_leaves + fixed.m_leaves >= TreeBroadphase::LAID_OUT_FROM) {
+        moving.m_leaves + fixed.m_leaves >= LAID_OUT_FROM) {
         stepsSinceLaidOut_ = 0;
         broadphase_.LayOut(moving);
         broadphase_.LayOut(fixed);

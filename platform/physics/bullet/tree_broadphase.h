@@ -55,8 +55,6 @@ class TreeBroadphase final : public btDbvtBroadphase {
     static constexpr int TOGETHER_WALKED_BOXES = 4096;
     // How far ahead in its lists BoxesTest asks for memory.
     static constexpr std::size_t PREFETCHED_VISITS = 16;
-    // Trees of fewer leaves are not laid out again: the cache holds them.
-    static constexpr int LAID_OUT_FROM = 4096;
 
     // The tree size from which BoxesTest walks its boxes together (tests set
     // it to walk a small tree so).
