@@ -3,7 +3,8 @@
 // keep moving without any body (so that Bullet's own step, and its upkeep of
 // the tree, never runs), and a scene load's batch of new colliders, built into
 // the tree in one go. The queries find the same colliders either way, and so
-// do the trigger pass's box queries walked together.
+// do the trigger pass's box queries walked together; a tree laid out again,
+// and moves answered without reading the leaves, leave it as Bullet would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,8 +176,9 @@ struct TreeOfBothSets {
     Random random{3};
     std::vector<btBroadphaseProxy*> entries;
 
-    explicit TreeOfBothSets(int count) {
+    explicit TreeOfBothSets(int count, bool movesInsideLeaves = true) {
         detail::BulletWorld::Tune(tree);
+        tree.movesInsideLeaves = movesInsideLeaves;
         for (int i = 0; i < count; ++i) {
             btVector3 min;
             btVector3 max;
@@ -303,6 +305,159 @@ std::vector<btDbvtNode*> NodesOf(const btDbvt& tree) {
     }
     std::sort(nodes.begin(), nodes.end(), std::less<>());
     return nodes;
+}
+
+// Everything a move can change in the broadphase, entry by entry: bounds,
+// stage, leaf volume, the stage lists in order, the counters, both trees'
+// shapes and the pairs (by id).
+struct BroadphaseState {
+    struct Entry {
+        btVector3 min, max, leafMin, leafMax;
+        int stage;
+        bool operator==(const Entry& o) const {
+            return min == o.min && max == o.max && leafMin == o.leafMin && leafMax == o.leafMax &&
+                   stage == o.stage;
+        }
+    };
+    std::vector<Entry> entries;
+    std::vector<std::vector<int>> stageLists;
+    unsigned calls = 0;
+    unsigned done = 0;
+    std::vector<ShapeNode> shapes[2];
+    std::vector<std::pair<int, int>> pairs;
+    bool operator==(const BroadphaseState& o) const {
+        return entries == o.entries && stageLists == o.stageLists && calls == o.calls &&
+               done == o.done && shapes[0] == o.shapes[0] && shapes[1] == o.shapes[1] &&
+               pairs == o.pairs;
+    }
+};
+
+BroadphaseState StateOf(TreeOfBothSets& t) {
+    BroadphaseState state;
+    for (btBroadphaseProxy* proxy : t.entries) {
+        if (proxy == nullptr) continue;
+        const auto* entry = static_cast<const detail::TreeEntry*>(proxy);
+        const btDbvtVolume& leaf = entry->leaf->volume;
+        state.entries.push_back(
+            {entry->m_aabbMin, entry->m_aabbMax, leaf.Mins(), leaf.Maxs(), entry->stage});
+        // The copy of the leaf's volume is the leaf's while the entry moves.
+        if (entry->stage < btDbvtBroadphase::STAGECOUNT) {
+            EXPECT_EQ(entry->leafVolume.Mins(), leaf.Mins());
+            EXPECT_EQ(entry->leafVolume.Maxs(), leaf.Maxs());
+        }
+    }
+    for (const btDbvtProxy* root : t.tree.m_stageRoots) {
+        std::vector<int>& list = state.stageLists.emplace_back();
+        for (const btDbvtProxy* e = root; e != nullptr; e = e->links[1])
+            list.push_back(e->getUid());
+    }
+    state.calls = t.tree.m_updates_call;
+    state.done = t.tree.m_updates_done;
+    for (int set = 0; set < 2; ++set)
+        state.shapes[set] = ShapeOf(t.tree.m_sets[set]);
+    btBroadphasePairArray& pairs = t.tree.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+        state.pairs.emplace_back(pairs[i].m_pProxy0->getUid(), pairs[i].m_pProxy1->getUid());
+    std::sort(state.pairs.begin(), state.pairs.end());
+    return state;
+}
+
+// A move inside the leaf's volume, answered by the entry, leaves the
+// broadphase as Bullet's own move does: twins given the same creations,
+// moves (steady walks, which stay inside the leaves enlarged along them, and
+// jumps that leave them), rests that send entries to the set of still ones
+// and moves that bring them back, removals, rebalancing and layouts are alike
+// after each round.
+TEST(TreeBroadphaseTest, MovesInsideLeavesLeaveTheBroadphaseAsBulletsOwnMovesDo) {
+    TreeOfBothSets quick(900, true);
+    TreeOfBothSets bullets(900, false);
+    ASSERT_EQ(StateOf(quick), StateOf(bullets));
+    int movesInside = 0;
+    int movesLeaving = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (TreeOfBothSets* t : {&quick, &bullets}) {
+            Random moves(static_cast<std::uint64_t>(100 + round));
+            for (std::size_t i = 0; i < t->entries.size(); ++i) {
+                btBroadphaseProxy* entry = t->entries[i];
+                const float kind = moves.Range(0.0f, 1.0f);
+                if (entry == nullptr || (kind < 0.3f && round != 3 && round != 7))
+                    continue;  // rests
+                btVector3 min = entry->m_aabbMin;
+                btVector3 max = entry->m_aabbMax;
+                if (kind < 0.9f) {  // a step of a steady walk along its own direction
+                    const float heading = static_cast<float>(i) * 0.7f;
+                    const btVector3 step(0.05f * std::sin(heading), 0.0f,
+                                         0.05f * std::cos(heading));
+                    min += step;
+                    max += step;
+                } else {
+                    t->RandomBox(120.0f, 2.0f, min, max);
+                }
+                const auto* e = static_cast<const detail::TreeEntry*>(entry);
+                const bool inside = e->stage < btDbvtBroadphase::STAGECOUNT &&
+                                    e->leaf->volume.Contain(btDbvtVolume::FromMM(min, max));
+                ++(inside ? movesInside : movesLeaving);
+                t->tree.setAabb(entry, min, max, &t->dispatcher);
+            }
+            t->tree.calculateOverlappingPairs(&t->dispatcher);
+            if (round == 5) {
+                for (std::size_t i = 2; i < t->entries.size(); i += 11) {
+                    t->tree.destroyProxy(t->entries[i], &t->dispatcher);
+                    t->entries[i] = nullptr;
+                }
+            }
+            if (round % 3 == 1) t->tree.m_sets[0].optimizeIncremental(40);
+            if (round == 8)
+                for (btDbvt& set : t->tree.m_sets)
+                    t->tree.LayOut(set);
+        }
+        ASSERT_EQ(StateOf(quick), StateOf(bullets));
+    }
+    // Most moves stayed inside their leaves; some left them.
+    EXPECT_GT(movesInside, 2 * 2000);
+    EXPECT_GT(movesLeaving, 2 * 600);
+    EXPECT_GT(quick.tree.m_sets[1].m_leaves, 0);
+}
+
+// An entry made while pair search is not deferred is paired at once, with
+// the entries of both sets whose leaves meet it, as by Bullet's own broadphase.
+TEST(TreeBroadphaseTest, EntriesPairAtOnceWithoutDeferredPairSearchAsInBullet) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    detail::TreeBroadphase ours;
+    btDbvtBroadphase bullets;
+    btDbvtBroadphase* both[2] = {&ours, &bullets};
+    std::vector<btBroadphaseProxy*> entries[2];
+    for (btDbvtBroadphase* b : both)
+        b->m_deferedcollide = false;
+    Random random(5);
+    for (int i = 0; i < 300; ++i) {
+        const btVector3 center(random.Range(0.0f, 30.0f), 0.0f, random.Range(0.0f, 30.0f));
+        const btVector3 half(1.0f, 1.0f, 1.0f);
+        for (int k = 0; k < 2; ++k)
+            entries[k].push_back(both[k]->createProxy(
+                center - half, center + half, SPHERE_SHAPE_PROXYTYPE, nullptr, 1, -1, &dispatcher));
+        // Some settle into the set of still entries on the way.
+        if (i % 100 == 99)
+            for (btDbvtBroadphase* b : both)
+                for (int step = 0; step < 3; ++step)
+                    b->calculateOverlappingPairs(&dispatcher);
+    }
+    EXPECT_GT(ours.m_sets[1].m_leaves, 0);
+    std::vector<std::pair<int, int>> pairs[2];
+    for (int k = 0; k < 2; ++k) {
+        btBroadphasePairArray& found =
+            both[k]->getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < found.size(); ++i)
+            pairs[k].emplace_back(found[i].m_pProxy0->getUid(), found[i].m_pProxy1->getUid());
+        std::sort(pairs[k].begin(), pairs[k].end());
+    }
+    EXPECT_GT(pairs[0].size(), 100u);
+    EXPECT_EQ(pairs[0], pairs[1]);
+    for (int k = 0; k < 2; ++k)
+        for (btBroadphaseProxy* entry : entries[k])
+            both[k]->destroyProxy(entry, &dispatcher);
 }
 
 // Laying a tree out again moves its nodes within the blocks it holds, each

@@ -34,39 +34,83 @@ btDbvtVolume VolumeOf(const btDbvtProxy& proxy) {
     return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
 }
 
+// A stage's list of entries, as Bullet keeps it: the newest at its head.
+void ListFirst(btDbvtProxy& entry, btDbvtProxy*& list) {
+    entry.links[0] = nullptr;
+    entry.links[1] = list;
+    if (list != nullptr) list->links[0] = &entry;
+    list = &entry;
+}
+
+void Unlist(btDbvtProxy& entry, btDbvtProxy*& list) {
+    if (entry.links[0] != nullptr) {
+        entry.links[0]->links[1] = entry.links[1];
+    } else {
+        list = entry.links[1];
+    }
+    if (entry.links[1] != nullptr) entry.links[1]->links[0] = entry.links[0];
+}
+
 }  // namespace
 
+// What Bullet's insertion does, with entries of our own kind; in a batch
+// without the tree's part, which EndBatch does.
 btBroadphaseProxy* TreeBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
-                                               int shapeType, void* userPtr,
+                                               int /*shapeType*/, void* userPtr,
                                                int collisionFilterGroup, int collisionFilterMask,
-                                               btDispatcher* dispatcher) {
+                                               btDispatcher* /*dispatcher*/) {
     // Without deferred pair search Bullet pairs a new entry at once, in the tree.
-    if (!batching_ || !m_deferedcollide) {
-        Complete();
-        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
-                                             collisionFilterGroup, collisionFilterMask, dispatcher);
+    const bool batched = batching_ && m_deferedcollide;
+    if (!batched) Complete();
+    auto* entry = new (btAlignedAlloc(sizeof(TreeEntry), 16))
+        TreeEntry(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+    entry->stage = m_stageCurrent;
+    entry->m_uniqueId = ++m_gid;
+    entry->leaf = nullptr;
+    if (!batched) {
+        entry->leafVolume = VolumeOf(*entry);
+        entry->leaf = m_sets[DYNAMIC_SET].insert(entry->leafVolume, entry);
     }
-    // What Bullet's insertion does, but the tree's part.
-    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
-        btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
-    proxy->stage = m_stageCurrent;
-    proxy->m_uniqueId = ++m_gid;
-    proxy->leaf = nullptr;
-    btDbvtProxy*& stage = m_stageRoots[m_stageCurrent];
-    proxy->links[0] = nullptr;
-    proxy->links[1] = stage;
-    if (stage != nullptr) stage->links[0] = proxy;
-    stage = proxy;
-    pending_.push_back(proxy);
-    return proxy;
+    ListFirst(*entry, m_stageRoots[m_stageCurrent]);
+    if (batched) {
+        pending_.push_back(entry);
+    } else if (!m_deferedcollide) {
+        PairAtOnce(*entry);
+    }
+    return entry;
+}
+
+void TreeBroadphase::PairAtOnce(btDbvtProxy& entry) {
+    // As Bullet's tree collider: each pair once, the older entry first.
+    struct Pairing final : btDbvt::ICollide {
+        btDbvtBroadphase* broadphase = nullptr;
+        btDbvtProxy* entry = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btDbvtProxy*>(leaf->data);
+            if (other == entry) return;
+            btDbvtProxy* first = other;
+            btDbvtProxy* second = entry;
+            if (first->m_uniqueId > second->m_uniqueId) std::swap(first, second);
+            broadphase->m_paircache->addOverlappingPair(first, second);
+            ++broadphase->m_newpairs;
+        }
+    };
+    Pairing pairing;
+    pairing.broadphase = this;
+    pairing.entry = &entry;
+    const btDbvtVolume volume = VolumeOf(entry);
+    for (btDbvt& tree : m_sets)
+        tree.collideTV(tree.m_root, volume, pairing);
 }
 
 bool TreeBroadphase::EndBatch() {
     batching_ = false;
     btDbvt& tree = m_sets[DYNAMIC_SET];
     if (pending_.size() < MIN_BUILT) {
-        for (btDbvtProxy* proxy : pending_)
-            proxy->leaf = tree.insert(VolumeOf(*proxy), proxy);
+        for (TreeEntry* entry : pending_) {
+            entry->leafVolume = VolumeOf(*entry);
+            entry->leaf = tree.insert(entry->leafVolume, entry);
+        }
         pending_.clear();
         return false;
     }
@@ -106,12 +150,13 @@ bool TreeBroadphase::EndBatch() {
     });
     // The leaves are made in the order the entries came (the order in which
     // the sync passes move them), the nodes above them as the subtree is built.
-    for (btDbvtProxy* proxy : pending_) {
+    for (TreeEntry* entry : pending_) {
         btDbvtNode* leaf = NewNode(nullptr);
-        leaf->volume = VolumeOf(*proxy);
-        leaf->data = proxy;
+        entry->leafVolume = VolumeOf(*entry);
+        leaf->volume = entry->leafVolume;
+        leaf->data = entry;
         leaf->childs[1] = nullptr;  // a leaf
-        proxy->leaf = leaf;
+        entry->leaf = leaf;
     }
     ordered_.clear();
     codes_.clear();
@@ -176,8 +221,23 @@ void TreeBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispat
 
 void TreeBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
                              const btVector3& aabbMax, btDispatcher* dispatcher) {
-    if (static_cast<btDbvtProxy*>(proxy)->leaf == nullptr) Complete();
-    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    auto* entry = static_cast<TreeEntry*>(proxy);
+    if (entry->leaf == nullptr) Complete();
+    if (!movesInsideLeaves || entry->stage == STAGECOUNT ||
+        !entry->leafVolume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        entry->leafVolume = entry->leaf->volume;  // in the moving set now
+        return;
+    }
+    // What Bullet's move does when the leaf holds the new bounds: it counts
+    // the call, leaves the tree alone and puts the entry at the head of the
+    // current stage's list.
+    ++m_updates_call;
+    Unlist(*entry, m_stageRoots[entry->stage]);
+    entry->m_aabbMin = aabbMin;
+    entry->m_aabbMax = aabbMax;
+    entry->stage = m_stageCurrent;
+    ListFirst(*entry, m_stageRoots[m_stageCurrent]);
 }
 
 // The same leaves as Bullet's ray walk finds (its test of a node against the

@@ -1,6 +1,6 @@
 #pragma once
 
-// Bullet's dynamic-tree broadphase with two changes.
+// Bullet's dynamic-tree broadphase with these changes.
 //
 // Batched insertion. Between BeginBatch and EndBatch new entries are not
 // inserted into the tree one by one: EndBatch orders them along a
@@ -33,6 +33,14 @@
 // the memory system brings a line's neighbour with it), each subtree after its
 // root. The tree keeps its shape, so every walk visits the same nodes in the
 // same order; only their addresses change.
+//
+// Moves answered by the entry. Bullet enlarges a moving leaf along its motion,
+// so that most moves stay inside it and leave the tree as it is; it still
+// reads the leaf to find that out, and the leaf lies where the tree's shape
+// put it, not beside the entry. Each entry keeps a copy of its leaf's volume
+// while it is in the set of moving entries: a move inside it does what
+// Bullet's does there (the entry's bounds and its place in the stage lists)
+// without reading the leaf; any other goes to Bullet's.
 
 #include <btBulletCollisionCommon.h>
 
@@ -40,6 +48,12 @@
 #include <vector>
 
 namespace platform::detail {
+
+// The tree's entry: Bullet's, with a copy of its leaf's volume (see above).
+struct TreeEntry : btDbvtProxy {
+    using btDbvtProxy::btDbvtProxy;
+    btDbvtVolume leafVolume;  // while in the set of moving entries (stage < STAGECOUNT)
+};
 
 class TreeBroadphase final : public btDbvtBroadphase {
   public:
@@ -59,6 +73,9 @@ class TreeBroadphase final : public btDbvtBroadphase {
     // The tree size from which BoxesTest walks its boxes together (tests set
     // it to walk a small tree so).
     int togetherWalkedBoxes = TOGETHER_WALKED_BOXES;
+    // Whether a move inside its leaf's volume is answered by the entry (tests
+    // turn it off, to compare with Bullet's own answer).
+    bool movesInsideLeaves = true;
 
     void BeginBatch() { batching_ = true; }
     // Whether the batch was built in one go (rather than inserted one by one).
@@ -103,6 +120,9 @@ class TreeBroadphase final : public btDbvtBroadphase {
     }
 
   private:
+    // Bullet's own pair search for a new entry, when pairs are not deferred.
+    void PairAtOnce(btDbvtProxy& entry);
+
     struct Visit {
         const btDbvtNode* node;
         std::uint32_t box;
@@ -163,9 +183,9 @@ class TreeBroadphase final : public btDbvtBroadphase {
     std::vector<std::pair<btDbvtNode*, std::int32_t>> layOutStack_;
 
     bool batching_ = false;
-    std::vector<btDbvtProxy*> pending_;  // in the order they came
-    std::vector<btDbvtProxy*> ordered_;  // along the curve, while building
-    std::vector<std::uint64_t> codes_;   // their places on the curve
+    std::vector<TreeEntry*> pending_;   // in the order they came
+    std::vector<TreeEntry*> ordered_;   // along the curve, while building
+    std::vector<std::uint64_t> codes_;  // their places on the curve
     // A box query's walk: the level at hand, the next one, the leaves found.
     std::vector<const btDbvtNode*> level_;
     std::vector<const btDbvtNode*> next_;
