@@ -57,13 +57,7 @@ struct RayCallback final : btBroadphaseRayCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         if ((proxy->m_collisionFilterGroup & mask) == 0) return true;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == 0) {
-            Test(*static_cast<ColliderProxy*>(object->getUserPointer()));
-        } else {
-            for (ColliderProxy* p : static_cast<const BodyProxy*>(object->getUserPointer())->solids)
-                Test(*p);
-        }
+        ForEachColliderOf(proxy, [this](ColliderProxy* p) { Test(*p); });
         return true;
     }
 
@@ -88,13 +82,7 @@ struct SphereCallback final : btBroadphaseAabbCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         if ((proxy->m_collisionFilterGroup & mask) == 0) return true;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == 0) {
-            Test(static_cast<ColliderProxy*>(object->getUserPointer()));
-        } else {
-            for (ColliderProxy* p : static_cast<const BodyProxy*>(object->getUserPointer())->solids)
-                Test(p);
-        }
+        ForEachColliderOf(proxy, [this](ColliderProxy* p) { Test(p); });
         return true;
     }
 

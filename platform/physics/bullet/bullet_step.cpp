@@ -61,21 +61,6 @@ constexpr double MAX_DEPTH_FACTOR = 3.0;
 // and what it finds to stay in the nearer caches.
 constexpr std::uint32_t TRIGGERS_WALKED_TOGETHER = 64;
 
-// Where a collision object keeps its user pointer and index.
-std::ptrdiff_t UserFieldsOffset() {
-    static const std::ptrdiff_t offset = [] {
-        struct Peek : btCollisionObject {
-            std::ptrdiff_t Offset() const {
-                return reinterpret_cast<const char*>(&m_userObjectPointer) -
-                       reinterpret_cast<const char*>(this);
-            }
-        };
-        const Peek peek;
-        return peek.Offset();
-    }();
-    return offset;
-}
-
 // Whether the tree is deeper than MAX_DEPTH_FACTOR x log2(leaves): a walk
 // over its nodes (about 20 instructions a node, a hundredth of a rebuild),
 // with a stack of its own since a degenerate tree is very deep.
@@ -222,10 +207,10 @@ void BulletWorld::WriteBack(float seconds) {
 }
 
 // The triggers' boxes are looked up in the tree a few dozen at a time, in one
-// walk each (their misses overlap), and what it found is read in passes that each ask for the next
-// pass's memory ahead (the objects' user fields, then the proxies' first
-// lines): in a world larger than the cache the candidates' misses then overlap
-// instead of following one another.
+// walk each (their misses overlap); the entries found name their colliders,
+// whose records are then read in a pass that asks for them ahead: in a world
+// larger than the cache the candidates' misses overlap instead of following
+// one another.
 //
 // A sphere trigger first drops what its sphere cannot reach: the entry's own
 // bounds (never smaller than the shapes they bound) lie farther from the
@@ -247,12 +232,12 @@ void BulletWorld::FindTriggerPairs() {
         walkedTriggers_.push_back({trigger, ToBt(shape.center),
                                    shape.kind == ColliderShape::Sphere ? reach * reach : -1.0f});
     }
-    const std::ptrdiff_t userFields = UserFieldsOffset();
     constexpr std::size_t AHEAD = 16;  // how far ahead in a list memory is asked for
     const auto walked = static_cast<std::uint32_t>(walkedTriggers_.size());
     for (std::uint32_t first = 0; first < walked; first += TRIGGERS_WALKED_TOGETHER) {
         const std::uint32_t count = std::min(TRIGGERS_WALKED_TOGETHER, walked - first);
-        triggerObjects_.clear();
+        // The colliders of the entries found (a body's as its solids).
+        triggerCandidates_.clear();
         broadphase_.BoxesTest(
             &triggerBoxes_[first], count, [&](std::uint32_t i, const btBroadphaseProxy* proxy) {
                 const WalkedTrigger& trigger = walkedTriggers_[first + i];
@@ -266,25 +251,10 @@ void BulletWorld::FindTriggerPairs() {
                     }
                     if (squared > trigger.reachSquared) return;
                 }
-                triggerObjects_.push_back(
-                    {first + i, static_cast<const btCollisionObject*>(proxy->m_clientObject)});
+                ForEachColliderOf(proxy, [&](ColliderProxy* p) {
+                    triggerCandidates_.push_back({first + i, p});
+                });
             });
-        // The colliders of the found objects (a body's as its solids).
-        triggerCandidates_.clear();
-        for (std::size_t k = 0; k < triggerObjects_.size(); ++k) {
-            if (k + AHEAD < triggerObjects_.size())
-                __builtin_prefetch(
-                    reinterpret_cast<const char*>(triggerObjects_[k + AHEAD].second) + userFields);
-            const auto& [i, object] = triggerObjects_[k];
-            if (object->getUserIndex() == 0) {
-                triggerCandidates_.push_back(
-                    {i, static_cast<ColliderProxy*>(object->getUserPointer())});
-            } else {
-                for (ColliderProxy* p :
-                     static_cast<const BodyProxy*>(object->getUserPointer())->solids)
-                    triggerCandidates_.push_back({i, p});
-            }
-        }
         for (std::size_t k = 0; k < triggerCandidates_.size(); ++k) {
             if (k + AHEAD < triggerCandidates_.size()) {
                 const char* ahead =

@@ -633,6 +633,9 @@ void BulletWorld::BuildCollider(ColliderProxy& p) {
     o.forceActivationState(DISABLE_SIMULATION);
     dynamics_.addCollisionObject(&o, LayerBit(p.layer), MaskOf(p));
     p.handle = o.getBroadphaseHandle();
+    auto* entry = static_cast<TreeEntry*>(p.handle);
+    entry->owner = &p;
+    entry->ownerKind = COLLIDER_ENTRY;
     Inserted();
     p.objectInWorld = true;
     p.inPhysics = true;
@@ -794,6 +797,9 @@ void BulletWorld::BuildBody(BodyProxy& b) {
         body.forceActivationState(DISABLE_DEACTIVATION);
         if (!b.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         dynamics_.addRigidBody(&body, LayerBit(b.entity->Layer()), MaskOf(b));
+        auto* entry = static_cast<TreeEntry*>(body.getBroadphaseHandle());
+        entry->owner = &b;
+        entry->ownerKind = BODY_ENTRY;
         Inserted();
         if (!b.useGravity) body.setGravity(btVector3(0.0f, 0.0f, 0.0f));
         ++bulletBodies_;

@@ -141,6 +141,22 @@ struct BodyProxy : TransformWatch {
     bool velocityErrorLogged = false;
 };
 
+// What a broadphase entry stands for (TreeEntry::ownerKind): the object of a
+// collider that is not a body's solid, or a body's compound of its solids.
+enum EntryOwner : std::uint32_t { COLLIDER_ENTRY = 0, BODY_ENTRY = 1 };
+
+// Calls each(p) with every collider an entry of the world stands for.
+template <class Each>
+void ForEachColliderOf(const btBroadphaseProxy* proxy, const Each& each) {
+    const auto* entry = static_cast<const TreeEntry*>(proxy);
+    if (entry->ownerKind == COLLIDER_ENTRY) {
+        each(static_cast<ColliderProxy*>(entry->owner));
+        return;
+    }
+    for (ColliderProxy* p : static_cast<const BodyProxy*>(entry->owner)->solids)
+        each(p);
+}
+
 // What a collision notice carries for the pair (a, b): contacts with normals
 // pointing towards a, and both sides' velocities as they met.
 struct ContactData {
@@ -397,7 +413,6 @@ class BulletWorld {
     };
     std::vector<WalkedTrigger> walkedTriggers_;
     std::vector<btDbvtVolume> triggerBoxes_;
-    std::vector<std::pair<std::uint32_t, const btCollisionObject*>> triggerObjects_;
     std::vector<std::pair<std::uint32_t, ColliderProxy*>> triggerCandidates_;
     // Every registered collider whose designer values make it a trigger, in no
     // particular order (the step sorts the pairs it finds); the step skips

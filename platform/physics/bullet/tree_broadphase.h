@@ -49,11 +49,24 @@
 
 namespace platform::detail {
 
-// The tree's entry: Bullet's, with a copy of its leaf's volume (see above).
+// The tree's entry: Bullet's, with what the walks and moves read beside it.
+// `owner` is the record the entry stands for, of a kind its user tells by
+// `ownerKind` (both set by whoever added the object), so that a walk's
+// candidates reach it without reading Bullet's object; `leafVolume` is the
+// copy of the leaf's volume (see above). 128 bytes on 64-bit machines, the
+// owner in the second cache line with the stage lists, the bounds in the first.
 struct TreeEntry : btDbvtProxy {
     using btDbvtProxy::btDbvtProxy;
+    std::uint32_t ownerKind = 0;
+    void* owner = nullptr;
     btDbvtVolume leafVolume;  // while in the set of moving entries (stage < STAGECOUNT)
 };
+
+// Asks for both of an entry's lines: what a walk's candidate reads of it.
+inline void PrefetchEntry(const void* entry) {
+    __builtin_prefetch(entry);
+    __builtin_prefetch(&static_cast<const TreeEntry*>(entry)->owner);
+}
 
 class TreeBroadphase final : public btDbvtBroadphase {
   public:
@@ -114,7 +127,7 @@ class TreeBroadphase final : public btDbvtBroadphase {
         const std::size_t hits = hits_.size();
         for (std::size_t k = 0; k < hits; ++k) {
             if (k + PREFETCHED_VISITS < hits)
-                __builtin_prefetch(hits_[k + PREFETCHED_VISITS].node->data);
+                PrefetchEntry(hits_[k + PREFETCHED_VISITS].node->data);
             found(hits_[k].box, static_cast<const btBroadphaseProxy*>(hits_[k].node->data));
         }
     }
@@ -163,7 +176,7 @@ class TreeBroadphase final : public btDbvtBroadphase {
                     next_.push_back(node->childs[0]);
                     next_.push_back(node->childs[1]);
                 } else {
-                    __builtin_prefetch(node->data);
+                    PrefetchEntry(node->data);
                     leaves_.push_back(node);
                 }
             }
