@@ -169,7 +169,7 @@ void BM_EntityFootprint(benchmark::State& state) {
     state.counters["ColliderProxy"] = sizeof(detail::ColliderProxy);
     state.counters["btCollisionObject"] = sizeof(btCollisionObject);
     state.counters["btSphereShape"] = sizeof(btSphereShape);
-    state.counters["btDbvtProxy"] = sizeof(btDbvtProxy);
+    state.counters["TreeEntry"] = sizeof(detail::TreeEntry);  // Bullet's entry, with ours
     state.counters["btDbvtNode"] = sizeof(btDbvtNode);
 }
 BENCHMARK(BM_EntityFootprint)->Iterations(1);
