@@ -80,7 +80,7 @@ btBroadphaseProxy* TreeBroadphase::createProxy(const btVector3& aabbMin, const b
     return entry;
 }
 
-void TreeBroadphase::PairAtOnce(btDbvtProxy& entry) {
+void TreeBroadphase::PairAtOnce(TreeEntry& entry) {
     // As Bullet's tree collider: each pair once, the older entry first.
     struct Pairing final : btDbvt::ICollide {
         btDbvtBroadphase* broadphase = nullptr;
@@ -98,9 +98,8 @@ void TreeBroadphase::PairAtOnce(btDbvtProxy& entry) {
     Pairing pairing;
     pairing.broadphase = this;
     pairing.entry = &entry;
-    const btDbvtVolume volume = VolumeOf(entry);
     for (btDbvt& tree : m_sets)
-        tree.collideTV(tree.m_root, volume, pairing);
+        tree.collideTV(tree.m_root, entry.leafVolume, pairing);
 }
 
 bool TreeBroadphase::EndBatch() {

@@ -134,7 +134,7 @@ class TreeBroadphase final : public btDbvtBroadphase {
 
   private:
     // Bullet's own pair search for a new entry, when pairs are not deferred.
-    void PairAtOnce(btDbvtProxy& entry);
+    void PairAtOnce(TreeEntry& entry);
 
     struct Visit {
         const btDbvtNode* node;
