@@ -182,6 +182,30 @@ BENCHMARK(BM_BattleGrowth)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
+// The frames that tools/bench-count counts under callgrind: the battle's
+// frames after its set-up, in a function of their own, which the tool names
+// as the one to count in. Timed too, but for the count, not the time.
+[[gnu::noinline]] void CountedFrames(Battle& battle, int frames) {
+    for (int i = 0; i < frames; ++i)
+        battle.Frame();
+}
+
+void BM_BattleCounted(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)));
+    constexpr int FRAMES = 5;
+    for (auto _ : state)
+        CountedFrames(battle, FRAMES);
+    state.counters["frames"] = FRAMES;
+}
+BENCHMARK(BM_BattleCounted)
+    ->ArgName("turrets")
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // ---- one bullet ----
 
 struct BulletRig {
