@@ -8,10 +8,15 @@
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -205,6 +210,68 @@ BENCHMARK(BM_BattleCounted)
     ->Arg(2000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Starts and stops a sampling profiler that waits on a control pipe, so that
+// a profile holds the frames and not the set-up: BENCH_PROFILER_CONTROL names
+// the pipe to send commands to and the one the profiler answers on
+// ("control,answer", as tools/bench-profile passes them to perf). Without it,
+// or when a pipe does not open, it does nothing.
+class ProfilerControl {
+  public:
+    ProfilerControl() {
+        const char* names = std::getenv("BENCH_PROFILER_CONTROL");
+        if (names == nullptr) return;
+        const std::string both(names);
+        const std::size_t comma = both.find(',');
+        if (comma == std::string::npos) return;
+        control_ = ::open(both.substr(0, comma).c_str(), O_WRONLY | O_CLOEXEC);
+        answer_ = ::open(both.substr(comma + 1).c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    ~ProfilerControl() {
+        if (control_ >= 0) ::close(control_);
+        if (answer_ >= 0) ::close(answer_);
+    }
+    ProfilerControl(const ProfilerControl&) = delete;
+    ProfilerControl& operator=(const ProfilerControl&) = delete;
+
+    // Sends a command ("enable", "disable") and waits for the profiler's answer.
+    void Send(std::string_view command) const {
+        if (control_ < 0 || answer_ < 0) return;
+        const std::string line = std::string(command) + "\n";
+        if (::write(control_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return;
+        char answer[16];
+        [[maybe_unused]] const ssize_t got = ::read(answer_, answer, sizeof answer);
+    }
+
+  private:
+    int control_ = -1;
+    int answer_ = -1;
+};
+
+// The frames that tools/bench-profile samples: the battle's frames after its
+// set-up, one an iteration, the profiler on for them alone. Each size runs for
+// about five seconds, so that a function's share of the frame is read from
+// thousands of samples.
+void BM_BattleProfiled(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)));
+    const ProfilerControl profiler;
+    profiler.Send("enable");
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        battle.Frame();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    profiler.Send("disable");
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames;
+    state.counters["us_per_turret"] = 1e6 * seconds / frames / battle.turrets;
+}
+BENCHMARK(BM_BattleProfiled)->ArgName("turrets")->Arg(10)->Iterations(40000);
+BENCHMARK(BM_BattleProfiled)->ArgName("turrets")->Arg(100)->Iterations(10000);
+BENCHMARK(BM_BattleProfiled)->ArgName("turrets")->Arg(300)->Iterations(2500);
+BENCHMARK(BM_BattleProfiled)->ArgName("turrets")->Arg(1000)->Iterations(500);
+BENCHMARK(BM_BattleProfiled)->ArgName("turrets")->Arg(2000)->Iterations(200);
 
 // ---- one bullet ----
 
