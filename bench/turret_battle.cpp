@@ -224,8 +224,11 @@ class ProfilerControl {
         const std::string both(names);
         const std::size_t comma = both.find(',');
         if (comma == std::string::npos) return;
-        control_ = ::open(both.substr(0, comma).c_str(), O_WRONLY | O_CLOEXEC);
-        answer_ = ::open(both.substr(comma + 1).c_str(), O_RDONLY | O_CLOEXEC);
+        // Neither open waits: a control pipe that nobody reads fails to open, and
+        // the answers are then read waiting, from a profiler that holds their pipe.
+        control_ = ::open(both.substr(0, comma).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        answer_ = ::open(both.substr(comma + 1).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (answer_ >= 0) ::fcntl(answer_, F_SETFL, ::fcntl(answer_, F_GETFL) & ~O_NONBLOCK);
     }
     ~ProfilerControl() {
         if (control_ >= 0) ::close(control_);
